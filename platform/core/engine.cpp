@@ -1,0 +1,687 @@
+// The frame loop, the lifecycle dispatch, the destroy queue, routines and invokes.
+//
+// Index: [SECTION] state · [SECTION] lifecycle · [SECTION] destroy · [SECTION] routines · [SECTION] invokes
+//        · [SECTION] scenes · [SECTION] frame
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/debug.h"
+#include "platform/core/main_thread.h"
+#include "platform/core/object.h"
+#include "platform/core/process_state.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace platform {
+
+namespace detail {
+struct RoutineEntry {
+  uint64_t id = 0;
+  Handle owner;
+  Routine::Handle top;
+  std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
+  RoutineWait wait;
+  int64_t frame = 0;  // the frame in which it last suspended
+  bool running = false;
+  bool done = false;
+  bool stopped = false;
+};
+}  // namespace detail
+
+namespace detail {
+struct EngineInternals;
+}
+
+namespace {
+
+// [SECTION] state
+
+constexpr double kTimeEpsilon = 1e-7;
+
+struct SystemEntry {
+  int id;
+  std::function<void()> fn;
+};
+
+struct DestroyListener {
+  int id;
+  std::function<void(Object&)> fn;
+};
+
+struct InvokeEntry {
+  Handle owner;
+  std::string name;
+  std::function<void()> fn;
+  double due = 0;
+  double rate = -1;  // <= 0: once
+  int64_t frame = 0;
+  bool cancelled = false;
+};
+
+struct PendingDestroy {
+  Handle object;
+  Handle component;
+  double due;
+};
+
+struct EngineState {
+  uint64_t nextInstanceId = 1;
+  std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
+  std::unique_ptr<Scene> kept = std::make_unique<Scene>("DontDestroyOnLoad", -2);
+  std::vector<Component*> updateList;
+  std::size_t updateHoles = 0;
+  std::vector<Handle> pendingStart;
+  std::vector<Handle> startBuffer;
+  std::vector<PendingDestroy> destroys;
+  std::vector<std::unique_ptr<detail::RoutineEntry>> routines;
+  uint64_t nextRoutineId = 1;
+  std::vector<std::unique_ptr<InvokeEntry>> invokes;
+  std::vector<SystemEntry> systems[static_cast<int>(FramePhase::kCount)];
+  std::vector<DestroyListener> destroyListeners;
+  int nextSystemId = 1;
+  int pendingScene = -1;
+  bool sceneRequested = false;
+  SceneManager::Loader loader;
+  SceneManager::CountFn sceneCount;
+  std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded;
+  int nextSceneListener = 1;
+  bool resetting = false;
+};
+
+EngineState* g = nullptr;
+detail::RoutineEntry* g_currentRoutine = nullptr;
+
+EngineState& S();
+
+const bool kReset = ProcessState::OnReset([] { Engine::ResetForNewProcess(); });
+
+}  // namespace
+
+namespace detail {
+// Everything here may touch the private state of objects, components and scenes.
+struct EngineInternals {
+  static void Enable(Component& c) {
+    EngineState& s = S();
+    c._live = true;
+    c._updateSlot = static_cast<uint32_t>(s.updateList.size());
+    s.updateList.push_back(&c);
+    if (!c._started) s.pendingStart.push_back(c.GetHandle());
+    c.OnEnable();
+  }
+
+  static void Disable(Component& c) {
+    EngineState& s = S();
+    c._live = false;
+    if (c._updateSlot < s.updateList.size() && s.updateList[c._updateSlot] == &c) {
+      s.updateList[c._updateSlot] = nullptr;
+      ++s.updateHoles;
+    }
+    c.OnDisable();
+  }
+
+  static std::vector<Handle> ChildHandles(const Object& o) {
+    std::vector<Handle> out;
+    out.reserve(o._children.size());
+    for (const auto& child : o._children) out.push_back(child->GetHandle());
+    return out;
+  }
+
+  static void ActivateTree(Object& o) {
+    if (o._destroyed || !o._activeSelf) return;
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+      Component* c = o._components[i].get();
+      if (c->_destroyed) continue;
+      if (!o.ActiveInHierarchy()) return;  // a hook turned it off again
+      if (!c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+        if (!o.ActiveInHierarchy()) return;
+      }
+      if (c->_enabled && !c->_live && !c->_destroyed) Enable(*c);
+    }
+    for (Handle h : ChildHandles(o))
+      if (auto* child = static_cast<Object*>(Handles::Resolve(h)); child && child->_parent == &o) ActivateTree(*child);
+  }
+
+  // `o` has just stopped being active in the hierarchy (its own flag may already be off).
+  static void DeactivateTree(Object& o) {
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+      Component* c = o._components[i].get();
+      Engine::StopAllRoutines(*c);
+      if (c->_live) Disable(*c);
+    }
+    for (Handle h : ChildHandles(o))
+      if (auto* child = static_cast<Object*>(Handles::Resolve(h)); child && child->_parent == &o && child->_activeSelf)
+        DeactivateTree(*child);
+  }
+
+  static void MarkDestroyed(Object& o) {
+    o._destroyed = true;
+    for (auto& c : o._components) c->_destroyed = true;
+    for (auto& child : o._children) MarkDestroyed(*child);
+  }
+
+  static void CallOnDestroy(Object& o) {
+    for (std::size_t i = 0; i < o._components.size(); ++i) {
+      Component* c = o._components[i].get();
+      if (c->_awoken) {
+        c->_awoken = false;  // once
+        c->OnDestroy();
+      }
+    }
+    for (std::size_t i = 0; i < o._children.size(); ++i) CallOnDestroy(*o._children[i]);
+  }
+
+  static void ReleaseTree(Object& o) {
+    EngineState& s = S();
+    for (auto& child : o._children) ReleaseTree(*child);
+    for (auto& l : s.destroyListeners) l.fn(o);
+    for (auto& c : o._components) {
+      Engine::StopAllRoutines(*c);
+      Handles::Release(c->_handle);
+    }
+    Handles::Release(o._handle);
+  }
+
+  static std::vector<std::unique_ptr<Object>>& Container(Object& o) {
+    return o._parent ? o._parent->_children : o._scene->_roots;
+  }
+
+  static void SetLoaded(Scene& scene) { scene._loaded = true; }
+  static bool Live(const Component& c) { return c._live; }
+  static bool Started(const Component& c) { return c._started; }
+  static void MarkStarted(Component& c) { c._started = true; }
+  static void SetSlot(Component& c, std::size_t slot) { c._updateSlot = static_cast<uint32_t>(slot); }
+};
+}  // namespace detail
+using EI = detail::EngineInternals;
+
+namespace {
+EngineState& S() {
+  if (!g) {
+    g = new EngineState();
+    detail::EngineInternals::SetLoaded(*g->active);
+    detail::EngineInternals::SetLoaded(*g->kept);
+  }
+  return *g;
+}
+}  // namespace
+
+
+namespace {
+}  // namespace
+
+// [SECTION] lifecycle
+
+uint64_t Engine::NextInstanceId() { return S().nextInstanceId++; }
+Scene& Engine::ActiveScene() { return *S().active; }
+Scene& Engine::KeptScene() { return *S().kept; }
+
+void Engine::OnAttached(Component& c) {
+  Object& o = *c._object;
+  if (!o.ActiveInHierarchy()) return;
+  c._awoken = true;
+  c.Awake();
+  if (!c._destroyed && c._enabled && !c._live && o.ActiveInHierarchy()) EI::Enable(c);
+}
+
+void Engine::OnActivation(Object& root, bool active) {
+  if (active)
+    EI::ActivateTree(root);
+  else
+    EI::DeactivateTree(root);
+}
+
+void Engine::OnComponentEnabled(Component& c, bool enabled) {
+  if (c._destroyed || !c._awoken || !c._object->ActiveInHierarchy()) return;
+  if (enabled && !c._live) EI::Enable(c);
+  if (!enabled && c._live) EI::Disable(c);
+}
+
+// [SECTION] destroy
+
+void Engine::QueueDestroy(Object* obj, Component* c, float delaySeconds) {
+  EngineState& s = S();
+  if (delaySeconds < 0 || delaySeconds != delaySeconds) delaySeconds = 0;
+  s.destroys.push_back({obj ? obj->GetHandle() : Handle{}, c ? c->GetHandle() : Handle{},
+                        Time::time + static_cast<double>(delaySeconds)});
+}
+
+void Engine::DestroyNow(Object& obj) {
+  if (obj._destroyed) return;
+  if (obj._scene == nullptr && obj._parent == nullptr) {
+    Debug::LogError("Destroy: '" + obj._name + "' is not in the hierarchy yet");
+    return;
+  }
+  if (obj.ActiveInHierarchy()) EI::DeactivateTree(obj);
+  if (obj._destroyed) return;  // a hook destroyed it already
+  EI::MarkDestroyed(obj);
+  EI::CallOnDestroy(obj);
+  EI::ReleaseTree(obj);
+  auto& container = EI::Container(obj);
+  auto it = std::find_if(container.begin(), container.end(), [&](const auto& p) { return p.get() == &obj; });
+  if (it != container.end()) {
+    std::unique_ptr<Object> owned = std::move(*it);
+    container.erase(it);
+  }
+}
+
+void Engine::DestroyNow(Component& c) {
+  if (c._destroyed) return;
+  c._destroyed = true;
+  if (c._live) EI::Disable(c);
+  StopAllRoutines(c);
+  if (c._awoken) {
+    c._awoken = false;
+    c.OnDestroy();
+  }
+  Handles::Release(c._handle);
+  auto& list = c._object->_components;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+  if (it != list.end()) {
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+  }
+}
+
+namespace {
+void RunDestroys() {
+  EngineState& s = S();
+  // Hooks may queue further destroys with no delay: they happen in this same frame.
+  for (int round = 0; round < 64 && !s.destroys.empty(); ++round) {
+    bool any = false;
+    for (std::size_t i = 0; i < s.destroys.size(); ++i) {
+      if (s.destroys[i].due > Time::time + kTimeEpsilon) continue;
+      PendingDestroy d = s.destroys[i];
+      s.destroys[i] = s.destroys.back();
+      s.destroys.pop_back();
+      --i;
+      any = true;
+      if (auto* c = static_cast<Component*>(Handles::Resolve(d.component)))
+        Engine::DestroyNow(*c);
+      else if (auto* o = static_cast<Object*>(Handles::Resolve(d.object)))
+        Engine::DestroyNow(*o);
+    }
+    if (!any) break;
+  }
+}
+}  // namespace
+
+// [SECTION] routines
+
+namespace detail {
+void SuspendCurrent(std::coroutine_handle<> h, RoutineWait wait) {
+  assert(g_currentRoutine && "co_await of a wait outside a routine started with StartRoutine");
+  if (!g_currentRoutine) return;
+  g_currentRoutine->leaf = h;
+  g_currentRoutine->wait = std::move(wait);
+  g_currentRoutine->frame = Time::frameCount;
+}
+}  // namespace detail
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+  std::coroutine_handle<> parent = h.promise().continuation;
+  if (parent) {
+    if (g_currentRoutine) g_currentRoutine->leaf = parent;
+    return parent;
+  }
+  if (g_currentRoutine) g_currentRoutine->done = true;
+  return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
+  _handle.promise().continuation = awaiting;
+  if (g_currentRoutine) g_currentRoutine->leaf = _handle;
+  return _handle;
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("routine ended by an exception: ") + e.what());
+  } catch (...) {
+    Debug::LogError("routine ended by an exception");
+  }
+}
+
+void WaitSeconds::await_suspend(std::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, {RoutineWait::Kind::GameTime, Time::time + seconds, {}});
+}
+void WaitSecondsRealtime::await_suspend(std::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, {RoutineWait::Kind::RealTime, Time::unscaledTime + seconds, {}});
+}
+void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, {RoutineWait::Kind::NextFrame, 0, {}});
+}
+void WaitUntil::await_suspend(std::coroutine_handle<> h) const {
+  detail::SuspendCurrent(h, {RoutineWait::Kind::Until, 0, predicate});
+}
+
+namespace {
+void Resume(detail::RoutineEntry& e) {
+  detail::RoutineEntry* outer = g_currentRoutine;
+  g_currentRoutine = &e;
+  e.running = true;
+  e.leaf.resume();
+  e.running = false;
+  g_currentRoutine = outer;
+  if ((e.done || e.stopped) && e.top) {
+    e.top.destroy();
+    e.top = {};
+  }
+}
+
+void Kill(detail::RoutineEntry& e) {
+  e.stopped = true;
+  if (!e.running && e.top) {
+    e.top.destroy();
+    e.top = {};
+  }
+}
+
+bool Ready(const detail::RoutineEntry& e) {
+  if (Time::frameCount <= e.frame) return false;
+  switch (e.wait.kind) {
+    case RoutineWait::Kind::NextFrame: return true;
+    case RoutineWait::Kind::GameTime: return Time::time + kTimeEpsilon >= e.wait.until;
+    case RoutineWait::Kind::RealTime: return Time::unscaledTime + kTimeEpsilon >= e.wait.until;
+    case RoutineWait::Kind::Until: return !e.wait.predicate || e.wait.predicate();
+  }
+  return true;
+}
+
+void RunRoutines() {
+  EngineState& s = S();
+  const std::size_t n = s.routines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    detail::RoutineEntry& e = *s.routines[i];
+    if (e.done || e.stopped) continue;
+    if (!Handles::Resolve(e.owner)) {
+      Kill(e);
+      continue;
+    }
+    if (Ready(e)) Resume(e);
+  }
+  std::erase_if(s.routines, [](const auto& e) { return (e->done || e->stopped) && !e->running; });
+}
+}  // namespace
+
+uint64_t Engine::StartRoutine(Component& owner, Routine routine) {
+  if (!routine.Valid() || routine.Done()) return 0;
+  if (owner._destroyed || !owner._object->ActiveInHierarchy()) {
+    Debug::LogError("StartRoutine: '" + owner._object->Name() + "' (" + std::string(owner.TypeName()) +
+                    ") is inactive; a routine can only start on an active object");
+    return 0;
+  }
+  EngineState& s = S();
+  auto entry = std::make_unique<detail::RoutineEntry>();
+  entry->id = s.nextRoutineId++;
+  entry->owner = owner.GetHandle();
+  entry->top = routine.Release();
+  entry->leaf = entry->top;
+  entry->frame = Time::frameCount;
+  detail::RoutineEntry& e = *entry;
+  s.routines.push_back(std::move(entry));
+  Resume(e);
+  return e.id;
+}
+
+void Engine::StopRoutine(Component& owner, uint64_t id) {
+  for (auto& e : S().routines)
+    if (e->id == id && e->owner == owner.GetHandle()) Kill(*e);
+}
+
+void Engine::StopAllRoutines(Component& owner) {
+  if (!g) return;
+  for (auto& e : g->routines)
+    if (e->owner == owner.GetHandle() && !e->stopped) Kill(*e);
+}
+
+// [SECTION] invokes
+
+void Engine::AddInvoke(Component& owner, std::string name, std::function<void()> fn, float delay, float rate) {
+  if (!fn) return;
+  auto e = std::make_unique<InvokeEntry>();
+  e->owner = owner.GetHandle();
+  e->name = std::move(name);
+  e->fn = std::move(fn);
+  e->due = Time::time + std::max(0.f, delay);
+  e->rate = rate;
+  e->frame = Time::frameCount;
+  S().invokes.push_back(std::move(e));
+}
+
+void Engine::CancelInvoke(Component& owner, const std::string* name) {
+  for (auto& e : S().invokes)
+    if (e->owner == owner.GetHandle() && (!name || e->name == *name)) e->cancelled = true;
+}
+
+bool Engine::IsInvoking(const Component& owner, std::string_view name) {
+  for (auto& e : S().invokes)
+    if (!e->cancelled && e->owner == owner.GetHandle() && e->name == name) return true;
+  return false;
+}
+
+namespace {
+void RunInvokes() {
+  EngineState& s = S();
+  const std::size_t n = s.invokes.size();
+  bool anyCancelled = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    InvokeEntry& e = *s.invokes[i];  // entries are heap cells: stable while the list grows
+    if (e.cancelled) {
+      anyCancelled = true;
+      continue;
+    }
+    if (!Handles::Resolve(e.owner)) {
+      e.cancelled = anyCancelled = true;
+      continue;
+    }
+    if (Time::frameCount <= e.frame || Time::time + kTimeEpsilon < e.due) continue;
+    if (e.rate > 0) {
+      e.due += e.rate;
+      e.frame = Time::frameCount;
+    } else {
+      e.cancelled = anyCancelled = true;
+    }
+    e.fn();
+  }
+  if (anyCancelled) std::erase_if(s.invokes, [](const auto& e) { return e->cancelled; });
+}
+}  // namespace
+
+// [SECTION] scenes
+
+void Engine::RequestSceneLoad(int buildIndex) {
+  EngineState& s = S();
+  s.pendingScene = buildIndex;
+  s.sceneRequested = true;
+}
+
+namespace {
+void RunSceneLoad() {
+  EngineState& s = S();
+  if (!s.sceneRequested) return;
+  s.sceneRequested = false;
+  const int index = s.pendingScene;
+  if (!s.loader) {
+    Debug::LogError("LoadScene(" + std::to_string(index) + "): no scene loader is installed");
+    return;
+  }
+  auto next = std::make_unique<Scene>("", index);
+  if (!s.loader(index, *next)) {
+    Debug::LogError("LoadScene(" + std::to_string(index) + ") failed; the current scene stays");
+    return;  // `next` goes with its half-made objects, none of which ever woke
+  }
+  // The old scene goes first, with its OnDisable/OnDestroy hooks, then the new one wakes.
+  for (Object* root : s.active->Roots()) Engine::DestroyNow(*root);
+  RunDestroys();
+  s.active = std::move(next);
+  EI::SetLoaded(*s.active);
+  for (Object* root : s.active->Roots())
+    if (!root->IsDestroyed() && root->ActiveSelf()) Engine::OnActivation(*root, true);
+  auto listeners = s.sceneLoaded;
+  for (auto& [id, fn] : listeners) fn(*s.active);
+}
+}  // namespace
+
+void SceneManager::SetLoader(Loader loader) { S().loader = std::move(loader); }
+void SceneManager::SetSceneCount(CountFn count) { S().sceneCount = std::move(count); }
+int SceneManager::SceneCount() { return S().sceneCount ? S().sceneCount() : 0; }
+void SceneManager::LoadScene(int buildIndex) { Engine::RequestSceneLoad(buildIndex); }
+Scene& SceneManager::GetActiveScene() { return *S().active; }
+int SceneManager::AddSceneLoaded(std::function<void(Scene&)> fn) {
+  EngineState& s = S();
+  s.sceneLoaded.emplace_back(s.nextSceneListener, std::move(fn));
+  return s.nextSceneListener++;
+}
+void SceneManager::RemoveSceneLoaded(int id) {
+  std::erase_if(S().sceneLoaded, [id](const auto& p) { return p.first == id; });
+}
+
+// [SECTION] frame
+
+int Engine::AddSystem(FramePhase phase, std::function<void()> fn) {
+  EngineState& s = S();
+  int id = s.nextSystemId++;
+  s.systems[static_cast<int>(phase)].push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::RemoveSystem(int id) {
+  for (auto& list : S().systems) std::erase_if(list, [id](const SystemEntry& e) { return e.id == id; });
+}
+
+int Engine::AddDestroyListener(std::function<void(Object&)> fn) {
+  EngineState& s = S();
+  int id = s.nextSystemId++;
+  s.destroyListeners.push_back({id, std::move(fn)});
+  return id;
+}
+
+void Engine::RemoveDestroyListener(int id) {
+  std::erase_if(S().destroyListeners, [id](const DestroyListener& e) { return e.id == id; });
+}
+
+namespace {
+void RunPhase(FramePhase phase) {
+  auto& list = S().systems[static_cast<int>(phase)];
+  for (std::size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void RunStarts() {
+  EngineState& s = S();
+  for (int round = 0; round < 16 && !s.pendingStart.empty(); ++round) {
+    s.startBuffer.swap(s.pendingStart);
+    for (Handle h : s.startBuffer) {
+      auto* c = static_cast<Component*>(Handles::Resolve(h));
+      if (c && EI::Live(*c) && !EI::Started(*c)) {
+        EI::MarkStarted(*c);
+        c->Start();
+      }
+    }
+    s.startBuffer.clear();
+  }
+}
+
+void CompactUpdateList() {
+  EngineState& s = S();
+  if (s.updateHoles == 0) return;
+  std::size_t out = 0;
+  for (std::size_t i = 0; i < s.updateList.size(); ++i) {
+    Component* c = s.updateList[i];
+    if (!c) continue;
+    EI::SetSlot(*c, out);
+    s.updateList[out++] = c;
+  }
+  s.updateList.resize(out);
+  s.updateHoles = 0;
+}
+}  // namespace
+
+void Engine::Step(float realDeltaSeconds) {
+  EngineState& s = S();
+  if (!(realDeltaSeconds >= 0)) realDeltaSeconds = 0;  // NaN or negative from a broken backend
+  Time::unscaledDeltaTime = realDeltaSeconds;
+  Time::deltaTime = realDeltaSeconds * std::max(0.f, Time::timeScale);
+  Time::time += Time::deltaTime;
+  Time::unscaledTime += realDeltaSeconds;
+  ++Time::frameCount;
+
+  MainThreadQueue::Drain();
+  RunPhase(FramePhase::Input);
+  RunPhase(FramePhase::Physics);
+  RunPhase(FramePhase::Pointer);
+
+  RunStarts();
+  const std::size_t n = s.updateList.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = s.updateList[i]; c && EI::Live(*c) && EI::Started(*c)) c->Update();
+
+  RunRoutines();
+  RunInvokes();
+  RunPhase(FramePhase::Tweens);
+
+  const std::size_t m = s.updateList.size();
+  for (std::size_t i = 0; i < m; ++i)
+    if (Component* c = s.updateList[i]; c && EI::Live(*c) && EI::Started(*c)) c->LateUpdate();
+  CompactUpdateList();
+
+  RunPhase(FramePhase::Draw);
+  RunDestroys();
+  RunSceneLoad();
+  RunPhase(FramePhase::FrameEnd);
+}
+
+void Engine::StepFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Step(Time::fixedStep);
+}
+
+void Engine::StepSeconds(double seconds) {
+  const double end = Time::unscaledTime + seconds;
+  do {
+    Step(Time::fixedStep);
+  } while (Time::unscaledTime + kTimeEpsilon < end);
+}
+
+void Engine::ResetForNewProcess() {
+  if (!g) return;
+  EngineState* old = g;
+  g = nullptr;
+  // Drop every coroutine frame first: their locals may hold handles, never raw pointers into objects.
+  for (auto& e : old->routines)
+    if (e->top && !e->running) e->top.destroy();
+  old->routines.clear();
+  old->invokes.clear();
+  // Objects go without hooks (this is the end of a process, not a game event); the scenes release handles.
+  delete old;
+  Time::ResetForNewProcess();
+}
+
+std::size_t Engine::LiveComponentCount() { return S().updateList.size() - S().updateHoles; }
+std::size_t Engine::RoutineCount() {
+  std::size_t n = 0;
+  for (auto& e : S().routines) n += !(e->done || e->stopped);
+  return n;
+}
+std::size_t Engine::InvokeCount() {
+  std::size_t n = 0;
+  for (auto& e : S().invokes) n += !e->cancelled;
+  return n;
+}
+
+void Time::ResetForNewProcess() {
+  deltaTime = unscaledDeltaTime = 0;
+  time = unscaledTime = 0;
+  timeScale = 1;
+  frameCount = 0;
+  fixedStep = 1.f / 60.f;
+}
+
+}  // namespace platform

@@ -29,8 +29,7 @@ class Handles {
 
 template <class T>
 class Ref {
-  static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
-                "Ref<T> holds an Object or a Component class");
+  // T may still be incomplete here (a component holding a Ref to its own class); checked in Get.
   using Base = std::conditional_t<std::is_same_v<T, Object>, Object, Component>;
 
  public:
@@ -41,7 +40,11 @@ class Ref {
   Ref(const Ref<U>& other) : _handle(other.GetHandle()) {}  // NOLINT: upcast
 
   // The target, or nullptr once it has been destroyed.
-  T* Get() const { return static_cast<T*>(static_cast<Base*>(Handles::Resolve(_handle))); }
+  T* Get() const {
+    static_assert(std::is_same_v<T, Object> || std::is_base_of_v<Component, T>,
+                  "Ref<T> holds an Object or a Component class");
+    return static_cast<T*>(static_cast<Base*>(Handles::Resolve(_handle)));
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

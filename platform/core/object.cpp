@@ -325,7 +325,7 @@ std::unique_ptr<Object> Object::CloneTree(const Object& src, CopyContext& ctx,
   return dst;
 }
 
-Object* Instantiate(const Object* original, Object* parent) {
+Object* InstantiateImpl(const Object* original, Object* parent, Scene* scene) {
   if (!original || original->_destroyed) {
     Debug::LogError("Instantiate: the original is null or destroyed");
     return nullptr;
@@ -349,13 +349,17 @@ Object* Instantiate(const Object* original, Object* parent) {
   }
 
   Object* root = copy.get();
-  Scene* scene = parent ? parent->_scene : &Engine::ActiveScene();
+  if (parent) scene = parent->_scene;
+  if (!scene) scene = &Engine::ActiveScene();
   root->_parent = parent;
   (parent ? parent->_children : scene->_roots).push_back(std::move(copy));
   root->SetSceneRecursive(scene);
   if (root->ActiveInHierarchy()) Engine::OnActivation(*root, true);
   return root;
 }
+
+Object* Instantiate(const Object* original, Object* parent) { return InstantiateImpl(original, parent, nullptr); }
+Object* Instantiate(const Object* original, Scene& scene) { return InstantiateImpl(original, nullptr, &scene); }
 
 Object* Instantiate(const Object* original, Vec3 position, Object* parent) {
   Object* o = Instantiate(original, parent);

@@ -132,7 +132,7 @@ class Object {
   static std::unique_ptr<Object> CloneTree(const Object& src, struct CopyContext& ctx,
                                            std::vector<std::pair<const Component*, Component*>>& pairs);
   void SetSceneRecursive(Scene* scene);
-  friend Object* Instantiate(const Object* original, Object* parent);
+  friend Object* InstantiateImpl(const Object* original, Object* parent, Scene* scene);
   friend void DontDestroyOnLoad(Object* obj);
   template <class F>
   bool VisitComponents(bool includeInactive, F&& f) const;
@@ -162,6 +162,8 @@ class Object {
 // OnEnable run before this returns when the copy is active in the hierarchy.
 Object* Instantiate(const Object* original, Object* parent = nullptr);
 Object* Instantiate(const Object* original, Vec3 position, Object* parent = nullptr);
+// As above, as a root of `scene` (which may be a scene still being loaded: then nothing wakes yet).
+Object* Instantiate(const Object* original, Scene& scene);
 template <class T>
 T* Instantiate(const T* original, Object* parent = nullptr);
 

@@ -34,7 +34,7 @@ class Scene {
   friend class Object;
   friend struct detail::EngineInternals;
   friend class SceneManager;
-  friend Object* Instantiate(const Object* original, Object* parent);
+  friend Object* InstantiateImpl(const Object* original, Object* parent, Scene* scene);
   friend void DontDestroyOnLoad(Object* obj);
   std::string _name;
   int _buildIndex;

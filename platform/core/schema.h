@@ -47,15 +47,22 @@ class ReadContext {
   std::string ErrorText() const;
   const std::string& File() const { return _file; }
 
-  // Reference fix-ups, resolved by the tree reader once every object exists.
+  // Reference fix-ups, resolved by the tree reader once every object exists. A path is relative to the root of
+  // the tree being read ("." is that root), or, where absolute paths are allowed (scenes), "/Root/Child".
   struct Fixup {
     std::string path;      // as written in the file
     std::string jsonPath;  // where it was written, for messages
+    Object* treeRoot;
     std::function<bool(Object* target)> assign;
   };
   void AddFixup(std::string refPath, std::function<bool(Object*)> assign) {
-    _fixups.push_back({std::move(refPath), PathText(), std::move(assign)});
+    _fixups.push_back({std::move(refPath), PathText(), treeRoot, std::move(assign)});
   }
+  // Set by the tree reader.
+  Object* treeRoot = nullptr;
+  Scene* scene = nullptr;
+  bool allowAbsolute = false;  // scenes may refer across root trees
+  bool deferFixups = false;    // the scene reader resolves once all roots exist
   std::vector<Fixup>& Fixups() { return _fixups; }
 
  private:

@@ -1,0 +1,37 @@
+#include "platform/render/draw_list.h"
+
+namespace platform {
+
+void DrawList::AddTriangles(TextureId texture, const DrawVertex* vertices, uint32_t vertexCount,
+                            const uint32_t* indices, uint32_t indexCount) {
+  if (vertexCount == 0 || indexCount < 3) return;
+  const uint32_t base = static_cast<uint32_t>(_vertices.size());
+  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  if (_commands.empty() || _commands.back().texture != texture)
+    _commands.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
+  for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
+    // Indices past the vertices would read out of bounds in the backend: drop the triangle.
+    if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
+    _indices.push_back(base + indices[i]);
+    _indices.push_back(base + indices[i + 1]);
+    _indices.push_back(base + indices[i + 2]);
+    _commands.back().indexCount += 3;
+  }
+}
+
+void DrawList::AddQuad(TextureId texture, const Vec2 corners[4], Color color) {
+  const DrawVertex v[4] = {{corners[0], color, {0, 0}},
+                           {corners[1], color, {1, 0}},
+                           {corners[2], color, {1, 1}},
+                           {corners[3], color, {0, 1}}};
+  static constexpr uint32_t kIdx[6] = {0, 1, 2, 0, 2, 3};
+  AddTriangles(texture, v, 4, kIdx, 6);
+}
+
+void DrawList::Clear() {
+  _vertices.clear();
+  _indices.clear();
+  _commands.clear();
+}
+
+}  // namespace platform

@@ -1,7 +1,7 @@
 # Shared compile flags: warnings (errors in CI), sanitizers, and no floating-point contraction so replays match.
 add_library(puzzle_flags INTERFACE)
 target_compile_options(puzzle_flags INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Wno-missing-field-initializers
   -ffp-contract=off)
 if(PUZZLE_WERROR)
   target_compile_options(puzzle_flags INTERFACE -Werror)

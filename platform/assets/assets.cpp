@@ -79,7 +79,7 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
   try {
     out = Json::parse(text);
     return true;
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
     error = std::string("is not valid JSON: ") + e.what();
     return false;
   }

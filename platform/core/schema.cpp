@@ -54,7 +54,14 @@ bool ReadFloats(const Json& j, float* out, int minCount, int maxCount, ReadConte
       ctx.Pop();
       return false;
     }
-    out[i] = static_cast<float>(j[i].get<double>());
+    const float value = static_cast<float>(j[i].get<double>());
+    if (!std::isfinite(value)) {
+      ctx.PushIndex(i);
+      ctx.Error("number out of range");
+      ctx.Pop();
+      return false;
+    }
+    out[i] = value;
   }
   return true;
 }

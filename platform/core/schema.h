@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -196,7 +197,9 @@ void ReadValue(F& field, const Json& j, ReadContext& ctx) {
     field = j.is_number_unsigned() ? static_cast<F>(j.get<uint64_t>()) : static_cast<F>(j.get<int64_t>());
   } else if constexpr (std::is_floating_point_v<F>) {
     if (!j.is_number()) return ctx.Error("expected a number");
-    field = static_cast<F>(j.get<double>());
+    const F value = static_cast<F>(j.get<double>());
+    if (!std::isfinite(value)) return ctx.Error("number out of range");
+    field = value;
   } else if constexpr (std::is_same_v<F, std::string>) {
     if (!j.is_string()) return ctx.Error("expected a string");
     field = j.get<std::string>();

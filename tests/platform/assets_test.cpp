@@ -142,6 +142,8 @@ TEST_F(AssetsTest, BadContentNamesFileAndJsonPathAndFailsOnlyThatRequest) {
       {"BadPos", R"({"position": [1]})", "/position: expected an array of 2-3 numbers"},
       {"BadChild", R"({"children": [{"name": 3}]})", "/children/0/name: expected a string"},
       {"NotJson", R"({"name": )", "is not valid JSON"},
+      {"Overflow", R"({"position": [32e3332, 1]})", "is not valid JSON"},
+      {"FloatRange", R"({"rotation": 9.7e55})", "/rotation: number out of range"},
       {"BadLayer", R"({"layer": 40})", "/layer"},
       {"AbsRef", R"({"components": [{"type": "fixtures.Coin", "sparkle": "/Elsewhere"}]})", "only allowed in scenes"},
   };

@@ -11,7 +11,9 @@
 
 namespace bench {
 inline std::atomic<std::size_t> g_allocations{0};
-inline std::size_t Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+inline std::size_t Allocations() {
+  return g_allocations.load(std::memory_order_relaxed);
+}
 }  // namespace bench
 
 void* operator new(std::size_t n) {
@@ -19,5 +21,9 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}

@@ -2,8 +2,8 @@
 // heap allocations, and Instantiate of a 50-object template with internal references.
 #include <benchmark/benchmark.h>
 
-#include "alloc_counter.h"
 #include "platform/platform.h"
+#include "alloc_counter.h"
 
 namespace bench {
 

@@ -1,10 +1,10 @@
 #include "platform/assets/assets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <cstdlib>
 
 #include "platform/core/debug.h"
 #include "platform/core/layers.h"
@@ -97,8 +97,7 @@ std::string Relative(const fs::path& file) {
 }
 
 // Files under root/folder (recursively) whose names end in one of `exts`, ordered by relative path.
-std::vector<std::pair<std::string, fs::path>> ListFiles(std::string_view folder,
-                                                        const std::vector<std::string>& exts) {
+std::vector<std::pair<std::string, fs::path>> ListFiles(std::string_view folder, const std::vector<std::string>& exts) {
   std::vector<std::pair<std::string, fs::path>> out;
   std::string error;
   if (!SafeRelative(folder, error)) {
@@ -236,12 +235,13 @@ void Assets::SetRoot(const fs::path& root) {
   ReadBuildList();
   SceneManager::SetLoader(LoadSceneFromBuild);
   SceneManager::SetSceneCount([] { return static_cast<int>(C().buildScenes.size()); });
-  detail::SetAssetResolver([](std::type_index type, std::string_view path, std::string& error) {
-    return LoadAsset(type, path, &error);
-  });
+  detail::SetAssetResolver(
+      [](std::type_index type, std::string_view path, std::string& error) { return LoadAsset(type, path, &error); });
 }
 
-const fs::path& Assets::Root() { return C().root; }
+const fs::path& Assets::Root() {
+  return C().root;
+}
 
 fs::path Assets::DefaultRoot() {
   if (const char* env = std::getenv("PUZZLE_ASSETS"); env && *env) return env;
@@ -253,7 +253,9 @@ fs::path Assets::DefaultRoot() {
   return PUZZLE_ASSET_DIR;
 }
 
-const std::vector<std::string>& Assets::BuildScenes() { return C().buildScenes; }
+const std::vector<std::string>& Assets::BuildScenes() {
+  return C().buildScenes;
+}
 
 void Assets::Clear() {
   Cache& c = C();

@@ -109,8 +109,8 @@ void Assets::RegisterDataAsset() {
   static_assert(std::is_base_of_v<DataAsset, T> && std::is_default_constructible_v<T>);
   RegisterKind(typeid(T), {".asset.json"}, [](const std::filesystem::path& file, std::string& error) {
     auto asset = std::make_unique<T>();
-    detail::ReadDataAssetFile(file, TypeNameOf<T>(), *asset,
-                              [](Asset& a, JsonFieldReader& r) { VisitFields(static_cast<T&>(a), r); }, error);
+    detail::ReadDataAssetFile(
+        file, TypeNameOf<T>(), *asset, [](Asset& a, JsonFieldReader& r) { VisitFields(static_cast<T&>(a), r); }, error);
     return error.empty() ? std::unique_ptr<Asset>(std::move(asset)) : nullptr;
   });
 }

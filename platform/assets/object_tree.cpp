@@ -17,8 +17,8 @@
 namespace platform {
 namespace {
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {
-    "name", "active", "tag", "layer", "position", "rotation", "scale", "prefab", "components", "children"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {"name",     "active", "tag",    "layer",      "position",
+                                                          "rotation", "scale",  "prefab", "components", "children"};
 
 Object* ResolvePath(const ReadContext::Fixup& f, Scene* scene, bool allowAbsolute, std::string& why) {
   std::string_view path = f.path;

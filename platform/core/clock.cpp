@@ -38,9 +38,13 @@ constexpr Civil CivilFromDays(int64_t z) {
   return {y + (m <= 2), m, d};
 }
 
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return m == 2 && IsLeap(y) ? 29 : kDays[m - 1];
@@ -65,8 +69,7 @@ DateTime DateTime::FromCivil(int year, int month, int day, int hour, int minute,
 
 std::optional<DateTime> DateTime::Parse(std::string_view t) {
   // yyyy-MM-dd HH:mm:ss
-  if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':')
-    return std::nullopt;
+  if (t.size() != 19 || t[4] != '-' || t[7] != '-' || t[10] != ' ' || t[13] != ':' || t[16] != ':') return std::nullopt;
   auto num = [&](std::size_t at, std::size_t len, int& out) {
     out = 0;
     for (std::size_t i = at; i < at + len; ++i) {
@@ -78,12 +81,13 @@ std::optional<DateTime> DateTime::Parse(std::string_view t) {
   int y, mo, d, h, mi, s;
   if (!num(0, 4, y) || !num(5, 2, mo) || !num(8, 2, d) || !num(11, 2, h) || !num(14, 2, mi) || !num(17, 2, s))
     return std::nullopt;
-  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
-    return std::nullopt;
+  if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
   return FromCivil(y, mo, d, h, mi, s);
 }
 
-int64_t DateTime::DayNumber() const { return FloorDiv(_micros, kSecondsPerDay * kMicrosPerSecond); }
+int64_t DateTime::DayNumber() const {
+  return FloorDiv(_micros, kSecondsPerDay * kMicrosPerSecond);
+}
 
 namespace {
 struct Fields {
@@ -102,29 +106,49 @@ Fields Split(int64_t micros) {
 std::string DateTime::ToString() const {
   Fields f = Split(_micros);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(f.y), f.mo, f.d, f.h,
-                f.mi, f.s);
+  std::snprintf(buf, sizeof buf, "%04lld-%02d-%02d %02d:%02d:%02d", static_cast<long long>(f.y), f.mo, f.d, f.h, f.mi,
+                f.s);
   return buf;
 }
 
-std::string DateTime::ToDateString() const { return ToString().substr(0, 10); }
+std::string DateTime::ToDateString() const {
+  return ToString().substr(0, 10);
+}
 
-int DateTime::Year() const { return static_cast<int>(Split(_micros).y); }
-int DateTime::Month() const { return Split(_micros).mo; }
-int DateTime::Day() const { return Split(_micros).d; }
-int DateTime::Hour() const { return Split(_micros).h; }
-int DateTime::Minute() const { return Split(_micros).mi; }
-int DateTime::Second() const { return Split(_micros).s; }
+int DateTime::Year() const {
+  return static_cast<int>(Split(_micros).y);
+}
+int DateTime::Month() const {
+  return Split(_micros).mo;
+}
+int DateTime::Day() const {
+  return Split(_micros).d;
+}
+int DateTime::Hour() const {
+  return Split(_micros).h;
+}
+int DateTime::Minute() const {
+  return Split(_micros).mi;
+}
+int DateTime::Second() const {
+  return Split(_micros).s;
+}
 // 0001-01-01 was a Monday.
-int DateTime::DayOfWeek() const { return static_cast<int>((DayNumber() % 7 + 7 + 1) % 7); }
+int DateTime::DayOfWeek() const {
+  return static_cast<int>((DayNumber() % 7 + 7 + 1) % 7);
+}
 int DateTime::DayOfYear() const {
   return static_cast<int>(DayNumber() - FromCivil(Year(), 1, 1).DayNumber() + 1);
 }
-DateTime DateTime::Date() const { return FromMicros(DayNumber() * kSecondsPerDay * kMicrosPerSecond); }
+DateTime DateTime::Date() const {
+  return FromMicros(DayNumber() * kSecondsPerDay * kMicrosPerSecond);
+}
 DateTime DateTime::AddSeconds(double seconds) const {
   return FromMicros(_micros + static_cast<int64_t>(std::llround(seconds * kMicrosPerSecond)));
 }
-DateTime DateTime::AddDays(int days) const { return FromMicros(_micros + int64_t{days} * kSecondsPerDay * kMicrosPerSecond); }
+DateTime DateTime::AddDays(int days) const {
+  return FromMicros(_micros + int64_t{days} * kSecondsPerDay * kMicrosPerSecond);
+}
 double DateTime::SecondsSince(DateTime other) const {
   return static_cast<double>(_micros - other._micros) / kMicrosPerSecond;
 }
@@ -153,7 +177,11 @@ void Clock::Advance(double seconds) {
   g_clock.value = g_clock.value.AddSeconds(seconds);
 }
 
-void Clock::UseSystemTime() { g_clock = {}; }
-bool Clock::IsSet() { return g_clock.set; }
+void Clock::UseSystemTime() {
+  g_clock = {};
+}
+bool Clock::IsSet() {
+  return g_clock.set;
+}
 
 }  // namespace platform

@@ -11,9 +11,15 @@ void Component::SetEnabled(bool enabled) {
   Engine::OnComponentEnabled(*this, enabled);
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return Engine::StartRoutine(*this, std::move(routine)); }
-void Component::StopRoutine(RoutineId id) { Engine::StopRoutine(*this, id); }
-void Component::StopAllRoutines() { Engine::StopAllRoutines(*this); }
+RoutineId Component::StartRoutine(Routine routine) {
+  return Engine::StartRoutine(*this, std::move(routine));
+}
+void Component::StopRoutine(RoutineId id) {
+  Engine::StopRoutine(*this, id);
+}
+void Component::StopAllRoutines() {
+  Engine::StopAllRoutines(*this);
+}
 
 void Component::Invoke(std::string name, std::function<void()> fn, float delaySeconds) {
   Engine::AddInvoke(*this, std::move(name), std::move(fn), delaySeconds, -1);
@@ -32,7 +38,11 @@ void Component::CancelInvoke(std::string_view name) {
   const std::string n(name);
   Engine::CancelInvoke(*this, &n);
 }
-void Component::CancelInvoke() { Engine::CancelInvoke(*this, nullptr); }
-bool Component::IsInvoking(std::string_view name) const { return Engine::IsInvoking(*this, name); }
+void Component::CancelInvoke() {
+  Engine::CancelInvoke(*this, nullptr);
+}
+bool Component::IsInvoking(std::string_view name) const {
+  return Engine::IsInvoking(*this, name);
+}
 
 }  // namespace platform

@@ -18,16 +18,25 @@ LogState& State() {
 }
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
+    case LogLevel::Warning:
+      return "warning: ";
+    case LogLevel::Error:
+      return "error: ";
+    default:
+      return "";
   }
 }
 }  // namespace
 
-void Debug::Log(std::string_view text) { Write(LogLevel::Info, text); }
-void Debug::LogWarning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Debug::LogError(std::string_view text) { Write(LogLevel::Error, text); }
+void Debug::Log(std::string_view text) {
+  Write(LogLevel::Info, text);
+}
+void Debug::LogWarning(std::string_view text) {
+  Write(LogLevel::Warning, text);
+}
+void Debug::LogError(std::string_view text) {
+  Write(LogLevel::Error, text);
+}
 
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();

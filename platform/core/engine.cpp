@@ -212,15 +212,19 @@ EngineState& S() {
 }
 }  // namespace
 
-
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // [SECTION] lifecycle
 
-uint64_t Engine::NextInstanceId() { return S().nextInstanceId++; }
-Scene& Engine::ActiveScene() { return *S().active; }
-Scene& Engine::KeptScene() { return *S().kept; }
+uint64_t Engine::NextInstanceId() {
+  return S().nextInstanceId++;
+}
+Scene& Engine::ActiveScene() {
+  return *S().active;
+}
+Scene& Engine::KeptScene() {
+  return *S().kept;
+}
 
 void Engine::OnAttached(Component& c) {
   Object& o = *c._object;
@@ -388,10 +392,14 @@ void Kill(detail::RoutineEntry& e) {
 bool Ready(const detail::RoutineEntry& e) {
   if (Time::frameCount <= e.frame) return false;
   switch (e.wait.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameTime: return Time::time + kTimeEpsilon >= e.wait.until;
-    case RoutineWait::Kind::RealTime: return Time::unscaledTime + kTimeEpsilon >= e.wait.until;
-    case RoutineWait::Kind::Until: return !e.wait.predicate || e.wait.predicate();
+    case RoutineWait::Kind::NextFrame:
+      return true;
+    case RoutineWait::Kind::GameTime:
+      return Time::time + kTimeEpsilon >= e.wait.until;
+    case RoutineWait::Kind::RealTime:
+      return Time::unscaledTime + kTimeEpsilon >= e.wait.until;
+    case RoutineWait::Kind::Until:
+      return !e.wait.predicate || e.wait.predicate();
   }
   return true;
 }
@@ -531,11 +539,21 @@ void RunSceneLoad() {
 }
 }  // namespace
 
-void SceneManager::SetLoader(Loader loader) { S().loader = std::move(loader); }
-void SceneManager::SetSceneCount(CountFn count) { S().sceneCount = std::move(count); }
-int SceneManager::SceneCount() { return S().sceneCount ? S().sceneCount() : 0; }
-void SceneManager::LoadScene(int buildIndex) { Engine::RequestSceneLoad(buildIndex); }
-Scene& SceneManager::GetActiveScene() { return *S().active; }
+void SceneManager::SetLoader(Loader loader) {
+  S().loader = std::move(loader);
+}
+void SceneManager::SetSceneCount(CountFn count) {
+  S().sceneCount = std::move(count);
+}
+int SceneManager::SceneCount() {
+  return S().sceneCount ? S().sceneCount() : 0;
+}
+void SceneManager::LoadScene(int buildIndex) {
+  Engine::RequestSceneLoad(buildIndex);
+}
+Scene& SceneManager::GetActiveScene() {
+  return *S().active;
+}
 int SceneManager::AddSceneLoaded(std::function<void(Scene&)> fn) {
   EngineState& s = S();
   s.sceneLoaded.emplace_back(s.nextSceneListener, std::move(fn));
@@ -664,7 +682,9 @@ void Engine::ResetForNewProcess() {
   Time::ResetForNewProcess();
 }
 
-std::size_t Engine::LiveComponentCount() { return S().updateList.size() - S().updateHoles; }
+std::size_t Engine::LiveComponentCount() {
+  return S().updateList.size() - S().updateHoles;
+}
 std::size_t Engine::RoutineCount() {
   std::size_t n = 0;
   for (auto& e : S().routines) n += !(e->done || e->stopped);

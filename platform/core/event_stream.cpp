@@ -22,7 +22,9 @@ void EventStream::Emit(std::string_view kind, Fields fields) {
   for (auto& l : copy) l.fn(kind, fields);
 }
 
-bool EventStream::Active() { return !Listeners().empty(); }
+bool EventStream::Active() {
+  return !Listeners().empty();
+}
 
 int EventStream::AddListener(std::function<void(std::string_view, const Fields&)> listener) {
   Listeners().push_back({g_nextId, std::move(listener)});

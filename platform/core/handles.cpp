@@ -58,6 +58,8 @@ void* Handles::Resolve(Handle h) {
   return s.generation == h.generation ? s.target : nullptr;
 }
 
-std::size_t Handles::LiveCount() { return T().live; }
+std::size_t Handles::LiveCount() {
+  return T().live;
+}
 
 }  // namespace platform

@@ -64,8 +64,12 @@ namespace mathf {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float kDeg2Rad = kPi / 180.f;
 inline constexpr float kRad2Deg = 180.f / kPi;
-constexpr float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Clamp01(float v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+constexpr float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 inline bool Approximately(float a, float b) {
   return std::fabs(a - b) <= std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-6f);
 }

@@ -181,7 +181,9 @@ void Object::SetSiblingIndex(int index) {
   list.insert(list.begin() + to, std::move(self));
 }
 
-void Object::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Object::SetAsLastSibling() {
+  SetSiblingIndex(1 << 30);
+}
 
 Object* Object::Find(std::string_view path) const {
   const Object* o = this;
@@ -224,7 +226,9 @@ Affine2D Object::LocalMatrix() const {
   return m;
 }
 
-Affine2D Object::WorldMatrix() const { return _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix(); }
+Affine2D Object::WorldMatrix() const {
+  return _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+}
 
 Vec3 Object::Position() const {
   if (!_parent) return _localPosition;
@@ -247,8 +251,8 @@ void Object::SetRotation(float worldDegrees) {
 
 Vec3 Object::LossyScale() const {
   Vec3 s = _localScale;
-  for (const Object* o = _parent; o; o = o->_parent) s = {s.x * o->_localScale.x, s.y * o->_localScale.y,
-                                                             s.z * o->_localScale.z};
+  for (const Object* o = _parent; o; o = o->_parent)
+    s = {s.x * o->_localScale.x, s.y * o->_localScale.y, s.z * o->_localScale.z};
   return s;
 }
 
@@ -358,8 +362,12 @@ Object* InstantiateImpl(const Object* original, Object* parent, Scene* scene) {
   return root;
 }
 
-Object* Instantiate(const Object* original, Object* parent) { return InstantiateImpl(original, parent, nullptr); }
-Object* Instantiate(const Object* original, Scene& scene) { return InstantiateImpl(original, nullptr, &scene); }
+Object* Instantiate(const Object* original, Object* parent) {
+  return InstantiateImpl(original, parent, nullptr);
+}
+Object* Instantiate(const Object* original, Scene& scene) {
+  return InstantiateImpl(original, nullptr, &scene);
+}
 
 Object* Instantiate(const Object* original, Vec3 position, Object* parent) {
   Object* o = Instantiate(original, parent);
@@ -371,7 +379,8 @@ namespace detail {
 Component* CorrespondingComponent(const Object* originalRoot, const Component* original, Object* copyRoot) {
   // Same child-index path, same component index.
   std::vector<int> path;
-  for (const Object* o = original->GetObject(); o != originalRoot && o; o = o->Parent()) path.push_back(o->GetSiblingIndex());
+  for (const Object* o = original->GetObject(); o != originalRoot && o; o = o->Parent())
+    path.push_back(o->GetSiblingIndex());
   Object* o = copyRoot;
   for (auto it = path.rbegin(); it != path.rend() && o; ++it) o = o->GetChild(*it);
   if (!o) return nullptr;

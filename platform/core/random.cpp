@@ -17,7 +17,9 @@ uint32_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
 }
-constexpr uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+constexpr uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 const bool kInit = [] {
   Random::InitState(kDefaultSeed);
@@ -32,7 +34,9 @@ void Random::InitState(uint32_t seed) {
   g.seed = seed;
 }
 
-uint32_t Random::Seed() { return g.seed; }
+uint32_t Random::Seed() {
+  return g.seed;
+}
 
 uint32_t Random::NextUInt() {
   uint32_t* s = g.s;
@@ -63,7 +67,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
   return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(m >> 32));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::Value() {
+  return static_cast<float>(NextUInt() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
   return minInclusive + (maxInclusive - minInclusive) * Value();

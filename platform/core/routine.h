@@ -72,7 +72,7 @@ class [[nodiscard]] Routine {
 struct RoutineWait {
   enum class Kind : uint8_t { NextFrame, GameTime, RealTime, Until };
   Kind kind = Kind::NextFrame;
-  double until = 0;           // Time::time or Time::unscaledTime to reach
+  double until = 0;  // Time::time or Time::unscaledTime to reach
   std::function<bool()> predicate;
 };
 

@@ -19,7 +19,9 @@ std::string ReadContext::PathText() const {
   return out;
 }
 
-void ReadContext::Error(std::string_view message) { _errors.push_back(PathText() + ": " + std::string(message)); }
+void ReadContext::Error(std::string_view message) {
+  _errors.push_back(PathText() + ": " + std::string(message));
+}
 
 std::string ReadContext::ErrorText() const {
   std::string out = _file + ": ";
@@ -80,7 +82,8 @@ OrderedJson WriteFloat(double value) {
 
 std::string RelativePath(const Object* root, const Object* target) {
   std::string path;
-  for (const Object* o = target; o && o != root; o = o->Parent()) path = path.empty() ? o->Name() : o->Name() + "/" + path;
+  for (const Object* o = target; o && o != root; o = o->Parent())
+    path = path.empty() ? o->Name() : o->Name() + "/" + path;
   return path;
 }
 
@@ -103,7 +106,9 @@ std::map<std::string, ClassInfo, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Schema::Add(const ClassInfo& info) { Registry()[std::string(info.name)] = info; }
+void Schema::Add(const ClassInfo& info) {
+  Registry()[std::string(info.name)] = info;
+}
 
 const ClassInfo* Schema::Find(std::string_view typeName) {
   auto& r = Registry();
@@ -135,7 +140,9 @@ AssetResolver& Resolver() {
   return resolver;
 }
 }  // namespace
-void SetAssetResolver(AssetResolver resolver) { Resolver() = std::move(resolver); }
+void SetAssetResolver(AssetResolver resolver) {
+  Resolver() = std::move(resolver);
+}
 Asset* ResolveAsset(std::type_index type, std::string_view path, std::string& error) {
   if (!Resolver()) {
     error = "no asset loader is installed to load \"" + std::string(path) + "\"";

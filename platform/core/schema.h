@@ -6,16 +6,17 @@
 // strings, Vec2, Vec3, Color, std::vector of any kind, Ref<T>, AssetRef<T>, and nested records with Fields.
 #pragma once
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/asset.h"
 #include "platform/core/math.h"
@@ -95,7 +96,9 @@ struct FieldProbe {
   void operator()(std::string_view, F&) {}
 };
 template <class R>
-concept HasFields = requires(R& r, FieldProbe& p) { r.Fields(p); };
+concept HasFields = requires(R& r, FieldProbe& p) {
+  r.Fields(p);
+};
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -359,8 +362,12 @@ bool Schema::Register() {
     info.name = TypeNameOf<T>();
     if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.read = [](Component& c, JsonFieldReader& v) { VisitFields(static_cast<T&>(c), v); };
-    info.write = [](const Component& c, JsonFieldWriter& v) { VisitFields(const_cast<T&>(static_cast<const T&>(c)), v); };
-    info.gather = [](const Component& c, FieldGatherer& v) { VisitFields(const_cast<T&>(static_cast<const T&>(c)), v); };
+    info.write = [](const Component& c, JsonFieldWriter& v) {
+      VisitFields(const_cast<T&>(static_cast<const T&>(c)), v);
+    };
+    info.gather = [](const Component& c, FieldGatherer& v) {
+      VisitFields(const_cast<T&>(static_cast<const T&>(c)), v);
+    };
     info.copy = [](Component& c, FieldCopier& v) { VisitFields(static_cast<T&>(c), v); };
     Add(info);
     return true;

@@ -1,11 +1,12 @@
-#include <gmock/gmock.h>
+#include "platform/assets/assets.h"
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
+
 #include "engine_fixture.h"
-#include "platform/assets/assets.h"
 
 using namespace platform;
 using testing::ElementsAre;

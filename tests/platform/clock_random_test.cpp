@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <set>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 #include "engine_fixture.h"
 
@@ -13,7 +13,8 @@ namespace {
 class ClockRandomTest : public EngineTest {};
 
 TEST_F(ClockRandomTest, DateTimeTextRoundTripsAndRejectsBadForms) {
-  for (const char* text : {"2026-12-23 12:00:00", "2024-02-29 23:59:59", "0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+  for (const char* text :
+       {"2026-12-23 12:00:00", "2024-02-29 23:59:59", "0001-01-01 00:00:00", "9999-12-31 23:59:59"}) {
     auto d = DateTime::Parse(text);
     ASSERT_TRUE(d) << text;
     EXPECT_EQ(d->ToString(), text);

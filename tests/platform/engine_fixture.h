@@ -2,10 +2,10 @@
 // recorder that components write their hook calls into.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/platform.h"
 

@@ -27,8 +27,8 @@ TEST_F(LifecycleTest, AddComponentOnActiveObjectWakesAtOnceAndStartsBeforeFirstU
   a->AddComponent<Recorder>();
   EXPECT_THAT(Calls(), ElementsAre("A:Awake", "A:OnEnable"));
   Frames(2);
-  EXPECT_THAT(Calls(), ElementsAre("A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate", "A:Update",
-                                   "A:LateUpdate"));
+  EXPECT_THAT(Calls(),
+              ElementsAre("A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate", "A:Update", "A:LateUpdate"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivatedAndNeverTwice) {
@@ -158,7 +158,8 @@ TEST_F(LifecycleTest, HookOrderWithinOneFrame) {
         co_await NextFrame();
         Calls().push_back("routine");
       }());
-      Invoke("i", [] { Calls().push_back("invoke"); }, 0);
+      Invoke(
+          "i", [] { Calls().push_back("invoke"); }, 0);
       Destroy(GetObject());
     }
     void Update() override { Calls().push_back("update"); }
@@ -175,16 +176,17 @@ TEST_F(LifecycleTest, HookOrderWithinOneFrame) {
         co_await NextFrame();
         Calls().push_back("routine");
       }());
-      Invoke("i", [] { Calls().push_back("invoke"); }, 0);
+      Invoke(
+          "i", [] { Calls().push_back("invoke"); }, 0);
     }
     void Update() override { Calls().push_back("update"); }
     void LateUpdate() override { Calls().push_back("late"); }
   };
   Object::Create("Q")->AddComponent<Probe2>();
   Frames(2);
-  EXPECT_THAT(calls, ElementsAre("input", "physics", "pointer", "update", "tweens", "late", "draw",  //
-                                 "input", "physics", "pointer", "update", "routine", "invoke", "tweens", "late",
-                                 "draw"));
+  EXPECT_THAT(calls,
+              ElementsAre("input", "physics", "pointer", "update", "tweens", "late", "draw",  //
+                          "input", "physics", "pointer", "update", "routine", "invoke", "tweens", "late", "draw"));
 }
 
 TEST_F(LifecycleTest, InstantiateWakesActiveCopyBeforeReturningAndInactiveCopyNever) {

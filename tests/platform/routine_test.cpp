@@ -146,8 +146,10 @@ TEST_F(RoutineTest, RoutineMayStopItselfAndDestroyItsOwner) {
 TEST_F(RoutineTest, InvokesOnceRepeatingAndCancelled) {
   Component* h = Host();
   int once = 0, rep = 0;
-  h->Invoke("once", [&] { ++once; }, 0.5f);
-  h->InvokeRepeating("rep", [&] { ++rep; }, 0.1f, 0.25f);
+  h->Invoke(
+      "once", [&] { ++once; }, 0.5f);
+  h->InvokeRepeating(
+      "rep", [&] { ++rep; }, 0.1f, 0.25f);
   EXPECT_TRUE(h->IsInvoking("rep"));
   Frames(60);  // 1 s: rep at 0.1, 0.35, 0.6, 0.85
   EXPECT_EQ(once, 1);
@@ -160,7 +162,8 @@ TEST_F(RoutineTest, InvokesOnceRepeatingAndCancelled) {
 
   int orphan = 0;
   Component* g = Host("G");
-  g->InvokeRepeating("r", [&] { ++orphan; }, 0, 0.1f);
+  g->InvokeRepeating(
+      "r", [&] { ++orphan; }, 0, 0.1f);
   Destroy(g->GetObject());
   Frames(30);
   EXPECT_EQ(orphan, 1);  // due in the first frame, before the destroy at its end; never again
@@ -170,11 +173,16 @@ TEST_F(RoutineTest, InvokesOnceRepeatingAndCancelled) {
 TEST_F(RoutineTest, InvokeCallbackMayCancelItselfAndAddMore) {
   Component* h = Host();
   int n = 0;
-  h->InvokeRepeating("r", [&] {
-    ++n;
-    h->CancelInvoke("r");
-    for (int i = 0; i < 50; ++i) h->Invoke("more", [&] { ++n; }, 0);  // grows the list while it is walked
-  }, 0, 0.1f);
+  h->InvokeRepeating(
+      "r",
+      [&] {
+        ++n;
+        h->CancelInvoke("r");
+        for (int i = 0; i < 50; ++i)
+          h->Invoke(
+              "more", [&] { ++n; }, 0);  // grows the list while it is walked
+      },
+      0, 0.1f);
   Frames(3);
   EXPECT_EQ(n, 51);
 }

@@ -70,6 +70,8 @@ class Component {
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   virtual void OnPointerDown() {}
+  // The app went to the background (true) or came back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
  private:
   friend class Engine;

@@ -657,6 +657,13 @@ void Engine::Step(float realDeltaSeconds) {
   RunPhase(FramePhase::FrameEnd);
 }
 
+void Engine::SendApplicationPause(bool paused) {
+  EngineState& s = S();
+  const std::size_t n = s.updateList.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (Component* c = s.updateList[i]; c && EI::Live(*c)) c->OnApplicationPause(paused);
+}
+
 void Engine::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) Step(Time::fixedStep);
 }

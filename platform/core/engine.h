@@ -29,6 +29,9 @@ class Engine {
   // Steps fixed frames until `seconds` of real time have passed (at least one frame when seconds > 0).
   static void StepSeconds(double seconds);
 
+  // Tells every live component that the app was paused (sent to the background) or resumed.
+  static void SendApplicationPause(bool paused);
+
   // Adds `fn` to `phase`, after those added before. Returns an id for RemoveSystem.
   static int AddSystem(FramePhase phase, std::function<void()> fn);
   static void RemoveSystem(int id);

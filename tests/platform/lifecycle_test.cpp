@@ -258,3 +258,20 @@ TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(LifecycleTest, ApplicationPauseReachesLiveComponentsOnly) {
+  struct Pausable : Component {
+    void OnApplicationPause(bool paused) override {
+      Calls().push_back(GetObject()->Name() + (paused ? ":paused" : ":resumed"));
+    }
+  };
+  Object::Create("On")->AddComponent<Pausable>();
+  Object* off = Object::Create("Off");
+  off->AddComponent<Pausable>();
+  off->SetActive(false);
+  Engine::SendApplicationPause(true);
+  Engine::SendApplicationPause(false);
+  EXPECT_THAT(Calls(), ElementsAre("On:paused", "On:resumed"));
+}
+}  // namespace

@@ -1,0 +1,73 @@
+// The settings store: string keys with typed values (string, 32-bit integer, float), like a mainstream engine's
+// player preferences. `Prefs` is the static front the app uses; `PrefsBackend` is the contract that the in-memory
+// store (tests, default) and the SQLite store (the app, see sqlite_prefs_backend.h) implement.
+// Thread rule: main thread only. Prefs binds to the thread that first uses it; a call from any other thread is
+// refused (logged, default value or false) instead of racing the store.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+// One stored value. The alternative is its type: a key read as another type gives the caller's default.
+using PrefValue = std::variant<std::string, std::int32_t, float>;
+
+// A place where preferences live. Every operation returns false with `error` set when the store could not do it
+// (the store's own message, without the key: the caller adds that); a write that returned false changed nothing.
+class PrefsBackend {
+ public:
+  virtual ~PrefsBackend() = default;
+
+  // Reads `key` into `value` (left empty when the key is absent). False only when the store could not be read.
+  virtual bool Read(std::string_view key, std::optional<PrefValue>& value, std::string& error) = 0;
+  // Stores `value` under `key`, replacing any value of any type. When true is returned the write is durable as far
+  // as the backend promises (the SQLite store: it survives a kill of the process).
+  virtual bool Write(std::string_view key, const PrefValue& value, std::string& error) = 0;
+  // Removes `key`; removing an absent key succeeds.
+  virtual bool Erase(std::string_view key, std::string& error) = 0;
+  // Removes every key.
+  virtual bool EraseAll(std::string& error) = 0;
+  // Makes every returned write as durable as the backend can (the SQLite store: also across a power loss).
+  virtual bool Flush(std::string& error) = 0;
+  // Short description for log lines ("memory", "sqlite /path/prefs.sqlite3").
+  virtual std::string Describe() const = 0;
+};
+
+class Prefs {
+ public:
+  // True when `key` holds a value of any type.
+  static bool HasKey(std::string_view key);
+  // The string under `key`; `defaultValue` when absent, of another type, or unreadable.
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  // The integer under `key`; `defaultValue` when absent, of another type, or unreadable.
+  static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+  // The float under `key`; `defaultValue` when absent, of another type, or unreadable.
+  static float GetFloat(std::string_view key, float defaultValue = 0.f);
+
+  // Each setter replaces the value under `key` (of any type). Returns false, logs the key and the store's message
+  // and leaves the old value when the write failed. Keys and values are stored verbatim (any bytes).
+  static bool SetString(std::string_view key, std::string_view value);
+  static bool SetInt(std::string_view key, std::int32_t value);
+  // A value that is not finite (NaN, infinity) is refused: logged, false, old value kept.
+  static bool SetFloat(std::string_view key, float value);
+
+  // Removes `key` (absent keys are fine). False and logged when the store failed.
+  static bool DeleteKey(std::string_view key);
+  // Removes every key. False and logged when the store failed.
+  static bool DeleteAll();
+  // Flushes the store (every write is already committed when its setter returns; this adds power-loss safety).
+  static bool Save();
+
+  // Replaces the store; nullptr means a fresh in-memory one. Binds Prefs to the calling thread. The old backend is
+  // released here (its file closed when nothing else holds it).
+  static void UseBackend(std::shared_ptr<PrefsBackend> backend);
+  // The current store; an in-memory one is made on first use when none was set.
+  static const std::shared_ptr<PrefsBackend>& Backend();
+};
+
+}  // namespace platform

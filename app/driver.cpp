@@ -1,0 +1,169 @@
+#include "app/driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "platform/assets/assets.h"
+#include "platform/platform.h"
+#include "platform/store/prefs.h"
+
+namespace app {
+namespace {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+// Scripts wait in seconds; a day of frames is plenty for any test and keeps a typo from running for ever.
+constexpr double kMaxWaitSeconds = 24 * 3600;
+
+std::string NeedNumber(const Json& v, double min, double max, double& out) {
+  if (!v.is_number()) return "expected a number";
+  out = v.get<double>();
+  if (!std::isfinite(out) || out < min || out > max)
+    return "expected a number from " + std::to_string(min) + " to " + std::to_string(max);
+  return {};
+}
+
+}  // namespace
+
+Driver::Driver(std::ostream& out, std::function<void()> restart) : _out(out), _restart(std::move(restart)) {
+  _eventListener = platform::EventStream::AddListener(
+      [this](std::string_view kind, const OrderedJson& fields) { Print(kind, fields); });
+  _logListener = platform::Debug::AddListener([this](const platform::LogEntry& e) {
+    if (e.level == platform::LogLevel::Error) Print("log_error", {{"message", e.text}});
+  });
+
+  AddCommand("wait", [](const Json& c) {
+    double s = 0;
+    if (auto err = NeedNumber(c["wait"], 0, kMaxWaitSeconds, s); !err.empty()) return "wait: " + err;
+    platform::Engine::StepSeconds(s);
+    return std::string();
+  });
+  AddCommand("frames", [](const Json& c) {
+    double n = 0;
+    if (auto err = NeedNumber(c["frames"], 0, kMaxWaitSeconds * 60, n); !err.empty()) return "frames: " + err;
+    if (n != std::floor(n)) return std::string("frames: expected a whole number");
+    platform::Engine::StepFrames(static_cast<int>(n));
+    return std::string();
+  });
+  AddCommand("clock", [](const Json& c) {
+    if (!c["clock"].is_string()) return std::string("clock: expected \"yyyy-MM-dd HH:mm:ss\"");
+    auto when = platform::DateTime::Parse(c["clock"].get<std::string>());
+    if (!when) return "clock: \"" + c["clock"].get<std::string>() + "\" is not of the form yyyy-MM-dd HH:mm:ss";
+    platform::Clock::Set(*when);
+    return std::string();
+  });
+  AddCommand("advance_clock", [](const Json& c) {
+    double s = 0;
+    if (auto err = NeedNumber(c["advance_clock"], -kMaxWaitSeconds * 3650, kMaxWaitSeconds * 3650, s); !err.empty())
+      return "advance_clock: " + err;
+    platform::Clock::Advance(s);
+    return std::string();
+  });
+  AddCommand("background", [this](const Json& c) {
+    double s = 0;
+    if (auto err = NeedNumber(c["background"], 0, kMaxWaitSeconds * 365, s); !err.empty()) return "background: " + err;
+    // The app is paused: no frames run while the wall clock moves on, then it resumes.
+    platform::Engine::SendApplicationPause(true);
+    Print("paused", {{"seconds", s}});
+    platform::Clock::Advance(s);
+    platform::Engine::SendApplicationPause(false);
+    Print("resumed", {{"clock", platform::Clock::Now().ToString()}});
+    return std::string();
+  });
+  AddCommand("dump", [this](const Json& c) {
+    if (!c["dump"].is_string()) return std::string("dump: expected an object path");
+    const std::string path = c["dump"].get<std::string>();
+    platform::Object* o = platform::FindObjectByPath(path);
+    if (!o) return "dump: no object at \"" + path + "\"";
+    OrderedJson fields;
+    fields["path"] = path;
+    fields["activeInHierarchy"] = o->ActiveInHierarchy();
+    fields["worldPosition"] = {o->Position().x, o->Position().y, o->Position().z};
+    fields["object"] = platform::WriteObjectTree(*o);
+    Print("dump", fields);
+    return std::string();
+  });
+  AddCommand("prefs", [this](const Json& c) {
+    if (!c["prefs"].is_string()) return std::string("prefs: expected a key");
+    const std::string key = c["prefs"].get<std::string>();
+    OrderedJson fields;
+    fields["key"] = key;
+    std::optional<platform::PrefValue> value;
+    std::string error;
+    if (!platform::Prefs::Backend()->Read(key, value, error)) return "prefs: the store could not be read: " + error;
+    if (!value)
+      fields["value"] = nullptr;
+    else if (auto* s = std::get_if<std::string>(&*value))
+      fields["value"] = *s;
+    else if (auto* i = std::get_if<int32_t>(&*value))
+      fields["value"] = *i;
+    else
+      fields["value"] = platform::WriteFloat(std::get<float>(*value));
+    Print("prefs", fields);
+    return std::string();
+  });
+  AddCommand("restart", [this](const Json& c) {
+    if (c["restart"] != true) return std::string("restart: expected true");
+    Print("restart", OrderedJson::object());
+    if (_restart) _restart();
+    return std::string();
+  });
+}
+
+Driver::~Driver() {
+  platform::EventStream::RemoveListener(_eventListener);
+  platform::Debug::RemoveListener(_logListener);
+}
+
+void Driver::AddCommand(std::string name, Command handler) {
+  _commands[std::move(name)] = std::move(handler);
+}
+
+void Driver::Print(std::string_view kind, const OrderedJson& fields) {
+  OrderedJson line;
+  line["event"] = kind;
+  line["frame"] = platform::Time::frameCount;
+  if (fields.is_object())
+    for (auto& [k, v] : fields.items()) line[k] = v;
+  _out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  _out.flush();
+}
+
+bool Driver::RunLine(const std::string& line, int number) {
+  auto fail = [&](const std::string& message) {
+    Print("error", {{"line", number}, {"message", message}});
+    return false;
+  };
+  Json command;
+  try {
+    command = Json::parse(line);
+  } catch (const Json::exception& e) {
+    return fail(std::string("not a JSON line: ") + e.what());
+  }
+  if (!command.is_object() || command.empty()) return fail("expected an object with one command");
+  // The first known key is the command; the others are its modifiers ("seconds" of a drag).
+  for (auto it = command.begin(); it != command.end(); ++it) {
+    auto handler = _commands.find(it.key());
+    if (handler == _commands.end()) continue;
+    std::string error = handler->second(command);
+    return error.empty() ? true : fail(error);
+  }
+  std::string known;
+  for (auto& [name, fn] : _commands) known += (known.empty() ? "" : ", ") + name;
+  return fail("no known command in " + command.dump() + " (known: " + known + ")");
+}
+
+int Driver::Run(std::istream& script) {
+  std::string line;
+  int number = 0, failed = 0;
+  while (std::getline(script, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are allowed
+    if (!RunLine(line, number)) ++failed;
+  }
+  return failed;
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+// The headless driver: runs the app without a window from a script of JSON lines, one command a line, and writes
+// one JSON line per observable event to its output. Commands the engine core can carry are built in (wait,
+// frames, dump, prefs, clock, advance_clock, background, restart); the media and service layers add theirs
+// (tap, drag, click, screenshot, ads, online...) through AddCommand, so this file knows none of them.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+class Driver {
+ public:
+  using Json = nlohmann::json;
+  // A command handler gets the whole command object; it returns an error text, empty on success.
+  using Command = std::function<std::string(const Json& command)>;
+
+  // `restart` starts a new process on the same store (the app's boot sequence).
+  Driver(std::ostream& out, std::function<void()> restart);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  void AddCommand(std::string name, Command handler);
+  // Runs every line of `script`; a bad line gives an "error" event naming it and the run goes on. Returns the
+  // number of lines that failed.
+  int Run(std::istream& script);
+  // Runs one line (1-based number for messages).
+  bool RunLine(const std::string& line, int number);
+
+  // Writes an event line: {"event": kind, "frame": n, ...fields}.
+  void Print(std::string_view kind, const nlohmann::ordered_json& fields);
+
+ private:
+  std::ostream& _out;
+  std::function<void()> _restart;
+  std::map<std::string, Command, std::less<>> _commands;
+  int _eventListener = 0;
+  int _logListener = 0;
+};
+
+}  // namespace app

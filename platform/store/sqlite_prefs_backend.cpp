@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/core/clock.h"
 #include "platform/core/debug.h"
 #include "platform/store/memory_prefs_backend.h"
 
@@ -115,9 +116,15 @@ bool Exists(const std::filesystem::path& path) {
 // Moves the bad file and its WAL aside and removes the shared-memory index, so the fresh store starts alone (a
 // left-over WAL would otherwise be replayed onto it). Returns the new name, or empty with `error` set.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error) {
-  std::time_t now = std::time(nullptr);
+  // The app's wall clock, so a test or a replay that sets the clock names the moved file predictably.
+  const DateTime now = Clock::Now();
   std::tm local{};
-  localtime_r(&now, &local);
+  local.tm_year = now.Year() - 1900;
+  local.tm_mon = now.Month() - 1;
+  local.tm_mday = now.Day();
+  local.tm_hour = now.Hour();
+  local.tm_min = now.Minute();
+  local.tm_sec = now.Second();
   std::filesystem::path target = BrokenStoreName(file, local);
   std::error_code ec;
   std::filesystem::rename(file, target, ec);

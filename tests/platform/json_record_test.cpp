@@ -1,4 +1,4 @@
-// JSON records: the exact stored forms of the spec's records, round trips, partial fills, and rejection of bad
+// JSON records: the exact stored forms of the game's records, round trips, partial fills, and rejection of bad
 // text that leaves the record as it was and names the member at fault.
 #include "platform/json/json_record.h"
 

@@ -21,7 +21,7 @@ constexpr std::array<const char*, 3> kParagraphs = {
     "اختر المستوى ثم اضغط على الزر لبدء اللعبة، لديك 3 محاولات و ٤٥ ثانية لكل مستوى من المستويات"};
 
 void BM_StartFonts(benchmark::State& state) {
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop variable
     TextRasterizer::Shutdown();
     benchmark::DoNotOptimize(TextRasterizer::Init());
   }
@@ -32,7 +32,9 @@ void BM_RenderLabel(benchmark::State& state) {
   TextRasterizer::Init();
   const char* text = kLabels[static_cast<std::size_t>(state.range(0))];
   TextStyle style;
-  for (auto _ : state) benchmark::DoNotOptimize(TextRasterizer::Render(text, style));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop variable
+    benchmark::DoNotOptimize(TextRasterizer::Render(text, style));
+  }
   state.SetLabel(text);
 }
 BENCHMARK(BM_RenderLabel)->DenseRange(0, kLabels.size() - 1)->Unit(benchmark::kMicrosecond);
@@ -41,7 +43,9 @@ void BM_MeasureLabel(benchmark::State& state) {
   TextRasterizer::Init();
   const char* text = kLabels[static_cast<std::size_t>(state.range(0))];
   TextStyle style;
-  for (auto _ : state) benchmark::DoNotOptimize(TextRasterizer::Measure(text, style));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop variable
+    benchmark::DoNotOptimize(TextRasterizer::Measure(text, style));
+  }
   state.SetLabel(text);
 }
 BENCHMARK(BM_MeasureLabel)->DenseRange(0, kLabels.size() - 1)->Unit(benchmark::kMicrosecond);
@@ -52,7 +56,9 @@ void BM_RenderWrappedParagraph(benchmark::State& state) {
   style.fontSize = 28;
   style.maxWidth = 600;
   const char* text = kParagraphs[static_cast<std::size_t>(state.range(0))];
-  for (auto _ : state) benchmark::DoNotOptimize(TextRasterizer::Render(text, style));
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop variable
+    benchmark::DoNotOptimize(TextRasterizer::Render(text, style));
+  }
 }
 BENCHMARK(BM_RenderWrappedParagraph)->DenseRange(0, kParagraphs.size() - 1)->Unit(benchmark::kMicrosecond);
 
@@ -61,7 +67,7 @@ void BM_RenderAtManySizes(benchmark::State& state) {
   TextRasterizer::Init();
   TextStyle style;
   int size = 12;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): Google Benchmark's loop variable
     style.fontSize = static_cast<float>(size);
     size = size >= 90 ? 12 : size + 1;
     benchmark::DoNotOptimize(TextRasterizer::Render("Level 12 日本 ไทย", style));

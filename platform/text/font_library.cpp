@@ -88,10 +88,16 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
     const std::string matchedFamily = PatternString(regular, FC_FAMILY);
     FcPatternDestroy(regular);
     if (!found && ReportedMissing().insert(family).second) {
-      Debug::LogWarning("text: font family \"" + family + "\" for " + kRoleNames[role] +
-                        " text is not installed (install the package " +
-                        TextRasterizer::PackageFor(static_cast<FontRole>(role)) + "); using \"" + matchedFamily +
-                        "\" from " + file + " instead");
+      std::string message = "text: font family \"" + family + "\" for ";
+      message += kRoleNames[role];
+      message += " text is not installed (install the package ";
+      message += TextRasterizer::PackageFor(static_cast<FontRole>(role));
+      message += "); using \"";
+      message += matchedFamily;
+      message += "\" from ";
+      message += file;
+      message += " instead";
+      Debug::LogWarning(message);
     }
     faces[0] = AddFace(file, index, matchedFamily, false);
     faces[1] = kNoFace;

@@ -224,7 +224,7 @@ class Builder {
     }
     p.levels.assign(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-      int level = p.baseLevel;
+      int level = 0;
       if (cls[i] == BidiClass::Number) {
         level = 2;
       } else if (p.baseLevel == 0) {

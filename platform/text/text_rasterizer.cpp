@@ -18,12 +18,16 @@ namespace platform {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+// Larger than any texture a renderer takes: such a text is a caller's mistake (a missing wrap width, say).
+constexpr int kMaxImageSide = 8192;
 
 constexpr std::array<const char*, FontLibrary::kRoleCount> kDefaultFamilies = {"DejaVu Sans", "DejaVu Sans",
                                                                                "WenQuanYi Micro Hei", "Loma"};
 constexpr std::array<const char*, FontLibrary::kRoleCount> kPackages = {"fonts-dejavu-core", "fonts-dejavu-core",
                                                                         "fonts-wqy-microhei", "fonts-tlwg-loma-ttf"};
 
+// Fonts are a cache of system resources, not app state: a process-state reset keeps them open, as a new process
+// would open the same files. Shutdown closes them.
 struct State {
   FontLibrary fonts;
   std::array<std::string, FontLibrary::kRoleCount> families{kDefaultFamilies[0], kDefaultFamilies[1],
@@ -90,6 +94,12 @@ std::optional<LaidText> Prepare(std::string_view utf8, const TextStyle& style) {
   s.fonts.BeginUse();
   LaidText laid = TextLayout::Build(s.fonts, text, fixed, *pixelSize);
   if (laid.width <= 0 || laid.height <= 0) return std::nullopt;
+  if (laid.width > kMaxImageSide || laid.height > kMaxImageSide) {
+    Debug::LogError("text: " + Quote(text) + " would be " + std::to_string(laid.width) + " x " +
+                    std::to_string(laid.height) + " pixels, more than " + std::to_string(kMaxImageSide) +
+                    " a side; nothing drawn (set a maximum width or a smaller size)");
+    return std::nullopt;
+  }
   return laid;
 }
 

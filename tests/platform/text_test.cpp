@@ -514,6 +514,11 @@ TEST_F(TextTest, BadStylesAreRejectedOrCorrectedWithAnError) {
   const TextLayoutInfo huge = TextRasterizer::Layout("Hi", with([](TextStyle& s) { s.fontSize = 5000; }));
   EXPECT_EQ(huge.pixelSize, 512);
   EXPECT_EQ(log.Warnings("font size 5000"), 1);
+  // A text too large for any texture is refused, not allocated.
+  const std::string endless(3000, 'W');
+  EXPECT_TRUE(TextRasterizer::Render(endless, with([](TextStyle& s) { s.fontSize = 200; })).Empty());
+  EXPECT_EQ(TextRasterizer::Measure(endless, with([](TextStyle& s) { s.fontSize = 200; })), platform::Vec2(0, 0));
+  EXPECT_EQ(log.Errors("more than 8192 a side"), 2);
 }
 
 // [SECTION] Missing fonts

@@ -24,7 +24,8 @@ class ScriptInfo {
   // shaper handles them, so they need no glyph and stay in the run around them.
   static bool IsDefaultIgnorable(char32_t cp);
   static bool IsSpace(char32_t cp);
-  // Ideographs, kana and Hangul syllables: a line may break between two of them without a space.
+  // Ideographs and kana: a line may break between two of them without a space. (Not Hangul: Korean breaks at
+  // spaces.)
   static bool IsIdeographic(char32_t cp);
   // Closing punctuation and small kana that must not start a line; opening brackets that must not end one.
   static bool NoBreakBefore(char32_t cp);

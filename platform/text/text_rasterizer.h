@@ -2,7 +2,8 @@
 // into runs by script and by font coverage (DejaVu Sans for Latin, Cyrillic, Vietnamese and Arabic, WenQuanYi
 // Micro Hei for Chinese, Japanese and Korean, Loma for Thai, all found through fontconfig), Arabic is shaped and
 // laid out right to left with its numbers left to right, and lines break at "\n" and, with a maximum width, at
-// spaces and between CJK characters. Thai has no word breaker: it breaks only at spaces, U+200B and "\n".
+// spaces and between Chinese and Japanese characters (Korean at spaces). Thai has no word breaker: it breaks only
+// at spaces, U+200B and "\n"; a word wider than the line is broken between characters, whatever its script.
 // Main thread only. Needs SDL_ttf and fontconfig, not SDL video.
 #pragma once
 

@@ -328,7 +328,7 @@ TEST_F(TextTest, WrapsAtMaxWidthWithoutLosingCharacters) {
       {"Chọn cấp độ rồi nhấn nút để bắt đầu trò chơi", 220, true},
       {"泥棒が出口に向かって走っています。道を塞いでください。", 200, false},
       {"小偷正在跑向出口，请在他到达之前挡住道路。", 180, false},
-      {"레벨을 선택한 다음 버튼을 눌러 게임을 시작하세요", 200, false},
+      {"레벨을 선택한 다음 버튼을 눌러 게임을 시작하세요", 200, true},
       {"เลือกระดับ แล้วกดปุ่ม เพื่อเริ่มเกม ที่นี่", 180, true},
       {"اختر المستوى ثم اضغط على الزر لبدء اللعبة 123", 200, true},
       // One word wider than the line: broken between characters, every line still within the width.
@@ -599,6 +599,10 @@ TEST_F(TextTest, WritesOneSamplePerLanguageAndASheet) {
   wrapped.align = TextAlign::Center;
   rows.emplace_back("JP-wrap",
                     TextRasterizer::Render("泥棒が出口に向かって走っています。「道」を塞いでください。", wrapped));
+  rows.emplace_back("Kr-wrap", TextRasterizer::Render("레벨을 선택한 다음 버튼을 눌러 게임을 시작하세요", wrapped));
+  rows.emplace_back("Thai-wrap", TextRasterizer::Render(
+                                     "เลือกระดับ\u200Bแล้ว\u200Bกดปุ่ม\u200Bเพื่อ\u200Bเริ่ม\u200Bเกม ที่นี่ ผู้ใหญ่ น้ำ", wrapped));
+  rows.emplace_back("Mixed", TextRasterizer::Render("Level 3: 日本語 ไทย Ế مرحبا 123 ★", Style(30)));
   wrapped.bold = true;
   rows.emplace_back("bold", TextRasterizer::Render("Bold Жирный 粗体 ตัวหนา عريض", wrapped));
   int sheetW = 0, sheetH = 0;

@@ -1,0 +1,248 @@
+#include "platform/text/font_library.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "platform/core/debug.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kRoleNames[] = {"Latin, Cyrillic and Vietnamese", "Arabic", "Chinese, Japanese and Korean",
+                                      "Thai"};
+
+// Missing families are reported once per process, not at every Init.
+std::set<std::string>& ReportedMissing() {
+  static std::set<std::string> reported;
+  return reported;
+}
+
+std::string PatternString(FcPattern* pattern, const char* object, int n = 0) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+int PatternInt(FcPattern* pattern, const char* object, int fallback) {
+  int value = 0;
+  return FcPatternGetInteger(pattern, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// fontconfig substitutes another family for a missing one; only a family name of the match tells them apart.
+bool HasFamily(FcPattern* pattern, const std::string& family) {
+  for (int n = 0;; ++n) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, n, &value) != FcResultMatch || !value) return false;
+    if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) return true;
+  }
+}
+
+}  // namespace
+
+FcPattern* FontLibrary::Match(const std::string& family, bool bold) const {
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return nullptr;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(_config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(_config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match && PatternString(match, FC_FILE).empty()) {
+    FcPatternDestroy(match);
+    return nullptr;
+  }
+  return match;
+}
+
+FaceId FontLibrary::AddFace(const std::string& file, int index, const std::string& family, bool syntheticBold) {
+  for (std::size_t i = 0; i < _faces.size(); ++i) {
+    const FontFace& f = _faces[i];
+    if (f.file == file && f.index == index && f.syntheticBold == syntheticBold) return static_cast<FaceId>(i);
+  }
+  _faces.push_back({file, index, family, syntheticBold, false});
+  return static_cast<FaceId>(_faces.size() - 1);
+}
+
+bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
+  if (_config) return true;
+  _config = FcInitLoadConfigAndFonts();
+  if (!_config) {
+    Debug::LogError("text: fontconfig could not load its configuration; no text can be drawn");
+    return false;
+  }
+  bool any = false;
+  for (int role = 0; role < kRoleCount; ++role) {
+    const std::string& family = families[static_cast<std::size_t>(role)];
+    auto& faces = _roleFaces[static_cast<std::size_t>(role)];
+    faces = {kNoFace, kNoFace};
+    FcPattern* regular = Match(family, false);
+    if (!regular) continue;
+    const bool found = HasFamily(regular, family);
+    const std::string file = PatternString(regular, FC_FILE);
+    const int index = PatternInt(regular, FC_INDEX, 0);
+    const std::string matchedFamily = PatternString(regular, FC_FAMILY);
+    FcPatternDestroy(regular);
+    if (!found && ReportedMissing().insert(family).second) {
+      std::string message = "text: font family \"" + family + "\" for ";
+      message += kRoleNames[role];
+      message += " text is not installed (install the package ";
+      message += TextRasterizer::PackageFor(static_cast<FontRole>(role));
+      message += "); using \"";
+      message += matchedFamily;
+      message += "\" from ";
+      message += file;
+      message += " instead";
+      Debug::LogWarning(message);
+    }
+    faces[0] = AddFace(file, index, matchedFamily, false);
+    faces[1] = kNoFace;
+    if (found) {
+      if (FcPattern* bold = Match(family, true)) {
+        // fontconfig's own synthetic rule reports a regular face as bold with embolden set; that is no bold face.
+        FcBool embolden = FcFalse;
+        FcPatternGetBool(bold, FC_EMBOLDEN, 0, &embolden);
+        const std::string boldFile = PatternString(bold, FC_FILE);
+        if (HasFamily(bold, family) && PatternInt(bold, FC_WEIGHT, 0) >= FC_WEIGHT_BOLD && !embolden &&
+            !(boldFile == file && PatternInt(bold, FC_INDEX, 0) == index)) {
+          faces[1] = AddFace(PatternString(bold, FC_FILE), PatternInt(bold, FC_INDEX, 0),
+                             PatternString(bold, FC_FAMILY), false);
+        }
+        FcPatternDestroy(bold);
+      }
+    }
+    if (faces[1] == kNoFace) faces[1] = AddFace(file, index, matchedFamily, true);
+    any = true;
+  }
+  // A face that fontconfig lists but SDL_ttf cannot open is as good as none.
+  bool anyOpens = false;
+  for (const auto& faces : _roleFaces) {
+    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping::LeftToRight)) anyOpens = true;
+  }
+  if (!any || !anyOpens) {
+    Debug::LogError(
+        "text: fontconfig offers no usable font at all; no text can be drawn (install the package fonts-dejavu-core)");
+    Shutdown();
+    return false;
+  }
+  return true;
+}
+
+void FontLibrary::Shutdown() {
+  for (auto& [key, open] : _fonts) TTF_CloseFont(open.font);
+  _fonts.clear();
+  _faces.clear();
+  _systemFaces.clear();
+  for (auto& faces : _roleFaces) faces = {kNoFace, kNoFace};
+  if (_config) FcConfigDestroy(_config);
+  _config = nullptr;
+}
+
+void FontLibrary::EvictIfFull() {
+  if (static_cast<int>(_fonts.size()) < kMaxOpenFonts) return;
+  auto oldest = _fonts.end();
+  for (auto it = _fonts.begin(); it != _fonts.end(); ++it) {
+    if (it->second.lastUse >= _generation) continue;  // in use by the current call
+    if (oldest == _fonts.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+  }
+  if (oldest == _fonts.end()) return;
+  TTF_CloseFont(oldest->second.font);
+  _fonts.erase(oldest);
+}
+
+TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
+  if (face < 0 || static_cast<std::size_t>(face) >= _faces.size()) return nullptr;
+  FontFace& f = _faces[static_cast<std::size_t>(face)];
+  if (f.broken) return nullptr;
+  const FontKey key{face, pixelSize, shaping};
+  if (auto it = _fonts.find(key); it != _fonts.end()) {
+    it->second.lastUse = _generation;
+    return it->second.font;
+  }
+  EvictIfFull();
+  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+  if (!font) {
+    f.broken = true;
+    Debug::LogError("text: cannot open font " + f.file + " (" + TTF_GetError() + "); text falls back to other fonts");
+    return nullptr;
+  }
+  if (f.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  switch (shaping) {
+    case Shaping::LeftToRight:
+      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+      break;
+    case Shaping::Thai:
+      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(font, "Thai");
+      break;
+    case Shaping::RightToLeft:
+      // HarfBuzz joins Arabic only when told both the script and the direction.
+      TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+      TTF_SetFontScriptName(font, "Arab");
+      break;
+  }
+  _fonts.emplace(key, OpenFont{font, _generation});
+  return font;
+}
+
+bool FontLibrary::Provides(FaceId face, int pixelSize, char32_t cp) {
+  TTF_Font* font = Font(face, pixelSize, Shaping::LeftToRight);
+  return font && TTF_GlyphIsProvided32(font, cp) != 0;
+}
+
+FaceId FontLibrary::SystemFaceFor(char32_t cp, bool bold, int pixelSize) {
+  auto it = _systemFaces.find(cp);
+  if (it == _systemFaces.end()) {
+    FaceId found = kNoFace;
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    if (pattern && wanted) {
+      FcCharSetAddChar(wanted, cp);
+      FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+      FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+      FcConfigSubstitute(_config, pattern, FcMatchPattern);
+      FcDefaultSubstitute(pattern);
+      FcResult result = FcResultNoMatch;
+      if (FcPattern* match = FcFontMatch(_config, pattern, &result)) {
+        FcCharSet* has = nullptr;
+        const std::string file = PatternString(match, FC_FILE);
+        if (!file.empty() && FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+            FcCharSetHasChar(has, cp)) {
+          found = AddFace(file, PatternInt(match, FC_INDEX, 0), PatternString(match, FC_FAMILY), false);
+        }
+        FcPatternDestroy(match);
+      }
+    }
+    if (wanted) FcCharSetDestroy(wanted);
+    if (pattern) FcPatternDestroy(pattern);
+    it = _systemFaces.emplace(cp, found).first;
+  }
+  FaceId face = it->second;
+  if (face == kNoFace) return kNoFace;
+  if (bold) {
+    const FontFace copy = _faces[static_cast<std::size_t>(face)];
+    face = AddFace(copy.file, copy.index, copy.family, true);
+  }
+  return Provides(face, pixelSize, cp) ? face : kNoFace;
+}
+
+FaceId FontLibrary::FaceFor(char32_t cp, FaceId preferred, bool bold, int pixelSize) {
+  if (Provides(preferred, pixelSize, cp)) return preferred;
+  for (FontRole role : {FontRole::Latin, FontRole::Cjk, FontRole::Thai, FontRole::Arabic}) {
+    FaceId face = RoleFace(role, bold);
+    if (face != preferred && Provides(face, pixelSize, cp)) return face;
+  }
+  if (FaceId face = SystemFaceFor(cp, bold, pixelSize); face != kNoFace) return face;
+  if (preferred != kNoFace && Font(preferred, pixelSize, Shaping::LeftToRight)) return preferred;
+  // The preferred face does not open: any face that does draws the missing-glyph box instead.
+  for (const auto& faces : _roleFaces) {
+    if (Font(faces[bold ? 1 : 0], pixelSize, Shaping::LeftToRight)) return faces[bold ? 1 : 0];
+  }
+  return kNoFace;
+}
+
+}  // namespace platform

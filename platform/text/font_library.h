@@ -1,0 +1,86 @@
+// The fonts of the text layer: which file draws each role (looked up by family through fontconfig, with a bold
+// face where the family has one and SDL_ttf's emboldening where it has not), which font provides a character
+// the preferred one lacks, and an SDL_ttf font per (face, pixel size, shaping) kept open for reuse.
+// Used only by the text layer; main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "platform/text/text_rasterizer.h"
+
+namespace platform {
+
+using FaceId = int;  // index into the library's faces; -1 = none
+inline constexpr FaceId kNoFace = -1;
+
+struct FontFace {
+  std::string file;
+  int index = 0;  // face inside a collection (.ttc)
+  std::string family;
+  bool syntheticBold = false;  // drawn with TTF_STYLE_BOLD because the family has no bold face
+  bool broken = false;         // the file would not open; skipped from then on
+};
+
+// How a font object is set up for HarfBuzz. Each is its own TTF_Font, so setting the direction for Arabic never
+// leaks into Latin text drawn later with the same file.
+enum class Shaping { LeftToRight, Thai, RightToLeft };
+
+class FontLibrary {
+ public:
+  static constexpr int kRoleCount = 4;
+  static constexpr int kMaxOpenFonts = 48;
+
+  FontLibrary() = default;
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+  ~FontLibrary() { Shutdown(); }
+
+  // Looks every role up; false when no role found any font file at all.
+  bool Init(const std::array<std::string, kRoleCount>& families);
+  void Shutdown();
+  bool Ready() const { return _config != nullptr; }
+
+  FaceId RoleFace(FontRole role, bool bold) const { return _roleFaces[static_cast<int>(role)][bold ? 1 : 0]; }
+  const FontFace& Face(FaceId face) const { return _faces[static_cast<std::size_t>(face)]; }
+
+  // Marks the start of one Render or Measure: fonts used from here on are not closed until the next one.
+  void BeginUse() { ++_generation; }
+  // The open font, or nullptr if the face cannot be opened (logged once per face).
+  TTF_Font* Font(FaceId face, int pixelSize, Shaping shaping);
+  bool Provides(FaceId face, int pixelSize, char32_t cp);
+  // `preferred` if it has a glyph for `cp`; else the first role face that has one; else any installed font
+  // fontconfig knows to cover it; else `preferred` (which draws its missing-glyph box).
+  FaceId FaceFor(char32_t cp, FaceId preferred, bool bold, int pixelSize);
+  int OpenFontCount() const { return static_cast<int>(_fonts.size()); }
+
+ private:
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    uint64_t lastUse = 0;
+  };
+  using FontKey = std::tuple<FaceId, int, Shaping>;
+
+  FaceId AddFace(const std::string& file, int index, const std::string& family, bool syntheticBold);
+  // fontconfig's best match for `family` (owned by the caller), which may be another family if it is missing.
+  FcPattern* Match(const std::string& family, bool bold) const;
+  FaceId SystemFaceFor(char32_t cp, bool bold, int pixelSize);
+  void EvictIfFull();
+
+  FcConfig* _config = nullptr;
+  std::vector<FontFace> _faces;
+  std::array<std::array<FaceId, 2>, kRoleCount> _roleFaces{};
+  std::map<FontKey, OpenFont> _fonts;
+  std::unordered_map<char32_t, FaceId> _systemFaces;  // regular face found for a character no role face has
+  uint64_t _generation = 0;
+};
+
+}  // namespace platform

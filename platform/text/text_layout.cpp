@@ -1,0 +1,400 @@
+#include "platform/text/text_layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/text/utf8.h"
+
+namespace platform {
+namespace {
+
+// One explicit line of the text, analysed once and then wrapped.
+struct Paragraph {
+  std::u32string text;
+  std::vector<TextScript> scripts;  // resolved: never Common or Inherited
+  std::vector<FaceId> faces;
+  std::vector<uint8_t> levels;
+  int baseLevel = 0;
+};
+
+FontRole RoleOf(TextScript script) {
+  switch (script) {
+    case TextScript::Arabic:
+      return FontRole::Arabic;
+    case TextScript::Cjk:
+      return FontRole::Cjk;
+    case TextScript::Thai:
+      return FontRole::Thai;
+    default:
+      return FontRole::Latin;
+  }
+}
+
+bool IsStrongScript(TextScript s) {
+  return s != TextScript::Common && s != TextScript::Inherited;
+}
+
+class Builder {
+ public:
+  Builder(FontLibrary& fonts, const TextStyle& style, int pixelSize)
+      : _fonts(fonts), _style(style), _pixelSize(pixelSize) {}
+
+  Paragraph Analyse(std::u32string text) const {
+    Paragraph p;
+    p.text = std::move(text);
+    ResolveScripts(p);
+    AssignFaces(p);
+    ResolveLevels(p);
+    return p;
+  }
+
+  // Line ranges [begin, end) of the paragraph, trailing spaces at wrap points left out.
+  std::vector<std::pair<std::size_t, std::size_t>> Wrap(const Paragraph& p) const {
+    const std::size_t n = p.text.size();
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    if (_style.maxWidth <= 0 || n == 0) {
+      lines.emplace_back(0, n);
+      return lines;
+    }
+    const std::vector<std::size_t> breaks = BreakPositions(p.text);
+    const float maxWidth = _style.maxWidth;
+    std::size_t start = 0;
+    while (start < n) {
+      if (TrimEnd(p.text, start, n) == start) {  // only spaces are left
+        if (lines.empty()) lines.emplace_back(start, n);
+        break;
+      }
+      std::size_t best = 0;
+      std::size_t firstSegmentEnd = 0;
+      for (std::size_t at : breaks) {
+        if (at <= start) continue;
+        const std::size_t end = TrimEnd(p.text, start, at);
+        if (end == start) continue;
+        if (firstSegmentEnd == 0) firstSegmentEnd = end;
+        if (static_cast<float>(MakeLine(p, start, end).width) > maxWidth) break;
+        best = at;
+      }
+      if (best != 0) {
+        lines.emplace_back(start, TrimEnd(p.text, start, best));
+        start = best;
+        continue;
+      }
+      // Nothing up to the first break point fits: break inside the word, between clusters, keeping at least one.
+      std::size_t cut = NextCluster(p.text, start, firstSegmentEnd);
+      for (std::size_t at = cut; at < firstSegmentEnd;) {
+        const std::size_t next = NextCluster(p.text, at, firstSegmentEnd);
+        if (static_cast<float>(MakeLine(p, start, next).width) > maxWidth) break;
+        cut = next;
+        at = next;
+      }
+      lines.emplace_back(start, cut);
+      start = cut;
+    }
+    return lines;
+  }
+
+  LaidLine MakeLine(const Paragraph& p, std::size_t begin, std::size_t end) const {
+    LaidLine line;
+    line.rightToLeft = p.baseLevel == 1;
+    // Spaces that end a line take the paragraph's direction, so they stay at its end.
+    std::size_t trailing = end;
+    while (trailing > begin && ScriptInfo::IsSpace(p.text[trailing - 1])) --trailing;
+    for (std::size_t i = begin; i < end; ++i) {
+      const int level = i >= trailing ? p.baseLevel : p.levels[i];
+      const Shaping shaping = (level & 1)                        ? Shaping::RightToLeft
+                              : p.scripts[i] == TextScript::Thai ? Shaping::Thai
+                                                                 : Shaping::LeftToRight;
+      if (line.runs.empty() || line.runs.back().face != p.faces[i] || line.runs.back().shaping != shaping ||
+          line.runs.back().level != level) {
+        LaidRun run;
+        run.face = p.faces[i];
+        run.shaping = shaping;
+        run.level = level;
+        run.script = p.scripts[i];
+        line.runs.push_back(std::move(run));
+      }
+      line.runs.back().text.push_back(p.text[i]);
+    }
+    Reorder(line.runs);
+    for (LaidRun& run : line.runs) {
+      MeasureRun(run);
+      line.width += run.width;
+    }
+    return line;
+  }
+
+ private:
+  void ResolveScripts(Paragraph& p) const {
+    const std::size_t n = p.text.size();
+    p.scripts.assign(n, TextScript::Common);
+    // Neutrals and marks take the script before them; leading ones the script after them.
+    TextScript last = TextScript::Common;
+    for (std::size_t i = 0; i < n; ++i) {
+      const TextScript own = ScriptInfo::ScriptOf(p.text[i]);
+      if (IsStrongScript(own)) last = own;
+      p.scripts[i] = IsStrongScript(own) ? own : last;
+    }
+    TextScript next = TextScript::Latin;
+    for (std::size_t i = n; i-- > 0;) {
+      if (IsStrongScript(p.scripts[i])) {
+        next = p.scripts[i];
+      } else {
+        p.scripts[i] = next;
+      }
+    }
+  }
+
+  void AssignFaces(Paragraph& p) const {
+    const std::size_t n = p.text.size();
+    p.faces.assign(n, kNoFace);
+    for (std::size_t i = 0; i < n; ++i) {
+      const char32_t cp = p.text[i];
+      const FaceId preferred = _fonts.RoleFace(RoleOf(p.scripts[i]), _style.bold);
+      const bool ignorable = ScriptInfo::IsDefaultIgnorable(cp);
+      // A mark stays with its base when the base's font can draw it, so the shaper can place it.
+      if (i > 0 && (ignorable || ScriptInfo::IsMark(cp))) {
+        if (ignorable || _fonts.Provides(p.faces[i - 1], _pixelSize, cp)) {
+          p.faces[i] = p.faces[i - 1];
+          continue;
+        }
+      }
+      p.faces[i] = ignorable ? preferred : _fonts.FaceFor(cp, preferred, _style.bold, _pixelSize);
+    }
+  }
+
+  // A reduced bidirectional algorithm for one paragraph without explicit embeddings: enough for Arabic text with
+  // numbers, Latin words and punctuation in it, and for Arabic words inside left-to-right text.
+  static void ResolveLevels(Paragraph& p) {
+    const std::size_t n = p.text.size();
+    std::vector<BidiClass> cls(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      cls[i] = ScriptInfo::BidiOf(p.text[i]);
+      if (cls[i] == BidiClass::Mark) cls[i] = i > 0 ? cls[i - 1] : BidiClass::Neutral;
+    }
+    p.baseLevel = 0;
+    for (BidiClass c : cls) {
+      if (c == BidiClass::L || c == BidiClass::R) {
+        p.baseLevel = c == BidiClass::R ? 1 : 0;
+        break;
+      }
+    }
+    const BidiClass baseClass = p.baseLevel ? BidiClass::R : BidiClass::L;
+    // A single separator between digits and terminators next to digits belong to the number ("3.5", "50%").
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      if (cls[i] == BidiClass::NumberSeparator && cls[i - 1] == BidiClass::Number && cls[i + 1] == BidiClass::Number) {
+        cls[i] = BidiClass::Number;
+      }
+    }
+    for (std::size_t i = 0; i < n;) {
+      if (cls[i] != BidiClass::NumberTerminator) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < n && cls[j] == BidiClass::NumberTerminator) ++j;
+      const bool byNumber = (i > 0 && cls[i - 1] == BidiClass::Number) || (j < n && cls[j] == BidiClass::Number);
+      for (std::size_t k = i; k < j; ++k) cls[k] = byNumber ? BidiClass::Number : BidiClass::Neutral;
+      i = j;
+    }
+    for (BidiClass& c : cls) {
+      if (c == BidiClass::NumberSeparator) c = BidiClass::Neutral;
+    }
+    // Numbers after left-to-right letters are simply part of the left-to-right text.
+    BidiClass lastStrong = baseClass;
+    for (BidiClass& c : cls) {
+      if (c == BidiClass::L || c == BidiClass::R) lastStrong = c;
+      if (c == BidiClass::Number && lastStrong == BidiClass::L) c = BidiClass::L;
+    }
+    // Neutrals between two of the same direction take it (numbers count as right to left); else the paragraph's.
+    auto direction = [](BidiClass c) { return c == BidiClass::L ? BidiClass::L : BidiClass::R; };
+    for (std::size_t i = 0; i < n;) {
+      if (cls[i] != BidiClass::Neutral) {
+        ++i;
+        continue;
+      }
+      std::size_t j = i;
+      while (j < n && cls[j] == BidiClass::Neutral) ++j;
+      const BidiClass before = i > 0 ? direction(cls[i - 1]) : baseClass;
+      const BidiClass after = j < n ? direction(cls[j]) : baseClass;
+      const BidiClass resolved = before == after ? before : baseClass;
+      for (std::size_t k = i; k < j; ++k) cls[k] = resolved;
+      i = j;
+    }
+    p.levels.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+      int level = 0;
+      if (cls[i] == BidiClass::Number) {
+        level = 2;
+      } else if (p.baseLevel == 0) {
+        level = cls[i] == BidiClass::R ? 1 : 0;
+      } else {
+        level = cls[i] == BidiClass::L ? 2 : 1;
+      }
+      p.levels[i] = static_cast<uint8_t>(level);
+    }
+  }
+
+  // Reverses every maximal sequence of runs at or above each level, from the highest down to the lowest odd one,
+  // so right-to-left runs read from the right and the numbers and Latin words inside them stay left to right.
+  static void Reorder(std::vector<LaidRun>& runs) {
+    if (runs.empty()) return;
+    int highest = 0;
+    int lowest = 255;
+    for (const LaidRun& r : runs) {
+      highest = std::max(highest, r.level);
+      lowest = std::min(lowest, r.level);
+    }
+    const int lowestOdd = (lowest & 1) ? lowest : lowest + 1;
+    for (int level = highest; level >= lowestOdd; --level) {
+      for (std::size_t i = 0; i < runs.size();) {
+        if (runs[i].level < level) {
+          ++i;
+          continue;
+        }
+        std::size_t j = i;
+        while (j < runs.size() && runs[j].level >= level) ++j;
+        std::reverse(runs.begin() + static_cast<std::ptrdiff_t>(i), runs.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+      }
+    }
+  }
+
+  void MeasureRun(LaidRun& run) const {
+    run.utf8 = Utf8::Encode(run.text);
+    run.font = _fonts.Font(run.face, _pixelSize, run.shaping);
+    run.width = run.height = run.baseline = 0;
+    if (!run.font) return;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(run.font, run.utf8.c_str(), &w, &h) != 0) return;
+    run.width = w;
+    run.height = h;
+    const int ascent = TTF_FontAscent(run.font);
+    const int fontHeight = TTF_FontHeight(run.font);
+    int ystart = 0;
+    // SDL_ttf grows the box when a glyph reaches above the ascent or below the font height, and shifts the
+    // baseline down by the part above. Which side grew is not reported; the glyphs' own extents below tell it.
+    if (h > fontHeight) {
+      int bottom = fontHeight;
+      for (char32_t cp : run.text) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(run.font, cp, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+          bottom = std::max(bottom, ascent - minY);
+        }
+      }
+      ystart = std::max(0, h - bottom);
+    }
+    run.baseline = ascent + ystart;
+  }
+
+  static std::size_t TrimEnd(const std::u32string& text, std::size_t begin, std::size_t end) {
+    while (end > begin && ScriptInfo::IsSpace(text[end - 1])) --end;
+    return end;
+  }
+
+  static std::size_t NextCluster(const std::u32string& text, std::size_t at, std::size_t limit) {
+    std::size_t next = at + 1;
+    while (next < limit && !ScriptInfo::ClusterBoundary(text[next - 1], text[next])) ++next;
+    return next;
+  }
+
+  // Where a wrapped line may start: after spaces and U+200B, between CJK characters (not before closing
+  // punctuation or small kana, not after an opening bracket), and the paragraph's end.
+  static std::vector<std::size_t> BreakPositions(const std::u32string& text) {
+    std::vector<std::size_t> breaks;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const char32_t a = text[i - 1], b = text[i];
+      if (ScriptInfo::IsSpace(b)) continue;
+      const bool afterSpace = ScriptInfo::IsSpace(a) || a == 0x200B;
+      const bool ideographic = (ScriptInfo::IsIdeographic(a) || ScriptInfo::IsIdeographic(b)) &&
+                               !ScriptInfo::NoBreakBefore(b) && !ScriptInfo::NoBreakAfter(a) &&
+                               ScriptInfo::ClusterBoundary(a, b);
+      if (afterSpace || ideographic) breaks.push_back(i);
+    }
+    breaks.push_back(text.size());
+    return breaks;
+  }
+
+  FontLibrary& _fonts;
+  const TextStyle& _style;
+  int _pixelSize;
+};
+
+// Splits at explicit breaks; drops carriage returns before a line feed and other control characters, and
+// turns a tab into a space.
+std::vector<std::u32string> SplitParagraphs(std::u32string_view text) {
+  std::vector<std::u32string> paragraphs(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp == U'\r') {
+      if (i + 1 < text.size() && text[i + 1] == U'\n') continue;
+      cp = U'\n';
+    }
+    if (ScriptInfo::IsLineBreak(cp)) {
+      paragraphs.emplace_back();
+      continue;
+    }
+    if (cp == U'\t') cp = U' ';
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
+    paragraphs.back().push_back(cp);
+  }
+  return paragraphs;
+}
+
+}  // namespace
+
+LaidText TextLayout::Build(FontLibrary& fonts, std::u32string_view text, const TextStyle& style, int pixelSize) {
+  LaidText out;
+  out.pixelSize = pixelSize;
+  Builder builder(fonts, style, pixelSize);
+  for (std::u32string& paragraphText : SplitParagraphs(text)) {
+    const Paragraph p = builder.Analyse(std::move(paragraphText));
+    for (auto [begin, end] : builder.Wrap(p)) out.lines.push_back(builder.MakeLine(p, begin, end));
+  }
+  int ascent = 0, descent = 0;
+  bool anyRun = false;
+  for (const LaidLine& line : out.lines) {
+    out.width = std::max(out.width, line.width);
+    for (const LaidRun& run : line.runs) {
+      if (!run.font) continue;
+      anyRun = true;
+      ascent = std::max(ascent, run.baseline);
+      descent = std::max(descent, run.height - run.baseline);
+    }
+  }
+  if (!anyRun || out.width <= 0) {
+    out.lines.clear();
+    out.width = 0;
+    return out;
+  }
+  // One pitch for every line, so a paragraph reads evenly whichever fonts each line happens to use.
+  const int lineHeight = ascent + descent;
+  const int pitch = std::max(1, static_cast<int>(std::lround(static_cast<float>(lineHeight) * style.lineSpacing)));
+  const int lineCount = static_cast<int>(out.lines.size());
+  out.height = lineHeight + (lineCount - 1) * pitch;
+  for (int i = 0; i < lineCount; ++i) {
+    LaidLine& line = out.lines[static_cast<std::size_t>(i)];
+    line.baseline = ascent + i * pitch;
+    switch (style.align) {
+      case TextAlign::Left:
+        line.x = 0;
+        break;
+      case TextAlign::Center:
+        line.x = (out.width - line.width) / 2;
+        break;
+      case TextAlign::Right:
+        line.x = out.width - line.width;
+        break;
+    }
+    int x = line.x;
+    for (LaidRun& run : line.runs) {
+      run.x = x;
+      run.y = line.baseline - run.baseline;
+      x += run.width;
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

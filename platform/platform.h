@@ -20,3 +20,4 @@
 #include "platform/core/schema.h"
 #include "platform/core/time.h"
 #include "platform/core/type_name.h"
+#include "platform/text/text_rasterizer.h"

@@ -72,7 +72,7 @@ Rigidbody2D* Collider2D::AttachedRigidbody() const {
 const char* CircleCollider2D::BuildShape(const Affine2D& world, detail::WorldShape& out, std::vector<Vec2>&) const {
   if (!(radius >= 0) || !std::isfinite(radius)) return "radius must be a number >= 0";
   // A circle stays a circle: under a non-uniform scale it takes the larger axis, as mainstream engines do.
-  const float scale = std::max(std::hypot(world.a, world.b), std::hypot(world.c, world.d));
+  const float scale = std::sqrt(std::max(world.a * world.a + world.b * world.b, world.c * world.c + world.d * world.d));
   out.kind = detail::WorldShape::Kind::Circle;
   out.center = Apply(world, offset);
   out.radius = radius * scale;

@@ -54,6 +54,15 @@ struct Pair {
   uint32_t a, b;  // proxy indices, a with the lower serial
 };
 
+constexpr uint8_t kTrigger = 1, kMoving = 2;
+
+struct SweepEntry {
+  float minX, maxX, minY, maxY;
+  const Rigidbody2D* body;
+  uint32_t proxy;
+  uint8_t flags;
+};
+
 struct Enter {
   Handle a, b;
   uint32_t serialA, serialB;
@@ -64,6 +73,7 @@ struct World {
   std::vector<Rigidbody2D*> bodies;
   std::vector<uint32_t> order;  // proxy indices by sortKey, kept between steps (nearly sorted next time)
   bool orderDirty = true;
+  std::vector<SweepEntry> sweep;
   std::vector<Pair> pairs;
   std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
   std::vector<Enter> enters;
@@ -257,24 +267,31 @@ void SortOrder() {
 
 // A pair reports contacts when at least one is a trigger and at least one moves with a body (two colliders that
 // never move never start to overlap), and they are not parts of the same body.
-bool MayReport(const Proxy& a, const Proxy& b) {
-  return (a.trigger || b.trigger) && (a.moving || b.moving) && !(a.body && a.body == b.body);
+bool MayReport(const SweepEntry& a, const SweepEntry& b) {
+  return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
 }
 
 void FindPairs() {
   World& w = W();
+  // The sweep reads a packed copy of the boxes in sweep order, so its inner loop walks memory in a line.
+  w.sweep.clear();
+  for (uint32_t i : w.order) {
+    const Proxy& p = w.proxies[i];
+    if (!p.active) break;  // the rest are out of this step too (their key is +inf)
+    const Bounds2D& b = p.shape.bounds;
+    w.sweep.push_back({b.min.x, b.max.x, b.min.y, b.max.y, p.body, i,
+                       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0))});
+  }
   w.pairs.clear();
-  const std::size_t n = w.order.size();
+  const std::size_t n = w.sweep.size();
   for (std::size_t ii = 0; ii < n; ++ii) {
-    const Proxy& a = w.proxies[w.order[ii]];
-    if (!a.active) break;  // the rest are out of this step too (their key is +inf)
-    const float right = a.shape.bounds.max.x;
+    const SweepEntry& a = w.sweep[ii];
     for (std::size_t jj = ii + 1; jj < n; ++jj) {
-      const Proxy& b = w.proxies[w.order[jj]];
-      if (b.sortKey > right) break;
-      if (b.shape.bounds.min.y > a.shape.bounds.max.y || a.shape.bounds.min.y > b.shape.bounds.max.y) continue;
-      if (!MayReport(a, b) || !Overlaps(a.shape, b.shape)) continue;
-      uint32_t ia = w.order[ii], ib = w.order[jj];
+      const SweepEntry& b = w.sweep[jj];
+      if (b.minX > a.maxX) break;
+      if (b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) continue;
+      uint32_t ia = a.proxy, ib = b.proxy;
+      if (!Overlaps(w.proxies[ia].shape, w.proxies[ib].shape)) continue;
       if (w.proxies[ia].serial > w.proxies[ib].serial) std::swap(ia, ib);
       w.pairs.push_back({PairKey(w.proxies[ia].serial, w.proxies[ib].serial), ia, ib});
     }

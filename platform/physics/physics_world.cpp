@@ -1,0 +1,371 @@
+// The physics world and its step.
+//
+// Index: [SECTION] state · [SECTION] registry · [SECTION] step: bodies · [SECTION] step: pairs
+//        · [SECTION] step: contacts
+//
+// Contacts are found from scratch every step: every pair whose shapes overlap now is listed under a key made of
+// the two colliders' registration serials, and the pairs not listed in the previous step are the new overlaps.
+// A collider gets a new serial each time it is enabled, so disabling one ends its overlaps without an event and
+// re-enabling it while it overlaps counts as a new overlap. Hooks run only after every pair is known, and each
+// hook call is preceded by a check that both colliders are still in the world under the serials of the pair.
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/debug.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/process_state.h"
+#include "platform/core/time.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+
+namespace platform {
+
+// Every physics component registers here, in the file any use of physics links, so templates can name them.
+PLATFORM_REGISTER_COMPONENT(CircleCollider2D);
+PLATFORM_REGISTER_COMPONENT(BoxCollider2D);
+PLATFORM_REGISTER_COMPONENT(PolygonCollider2D);
+PLATFORM_REGISTER_COMPONENT(Rigidbody2D);
+
+namespace detail {
+namespace {
+
+// [SECTION] state
+
+struct Proxy {
+  Collider2D* collider = nullptr;
+  uint32_t serial = 0;
+  // Filled by each step.
+  WorldShape shape;
+  const Rigidbody2D* body = nullptr;
+  float sortKey = 0;  // the shape's left edge; +inf for a proxy out of this step
+  bool active = false;
+  bool trigger = false;
+  bool moving = false;
+};
+
+struct Pair {
+  uint64_t key;
+  uint32_t a, b;  // proxy indices, a with the lower serial
+};
+
+constexpr uint8_t kTrigger = 1, kMoving = 2;
+
+struct SweepEntry {
+  float minX, maxX, minY, maxY;
+  const Rigidbody2D* body;
+  uint32_t proxy;
+  uint8_t flags;
+};
+
+struct Enter {
+  Handle a, b;
+  uint32_t serialA, serialB;
+};
+
+struct World {
+  std::vector<Proxy> proxies;
+  std::vector<Rigidbody2D*> bodies;
+  std::vector<uint32_t> order;  // proxy indices by sortKey, kept between steps (nearly sorted next time)
+  bool orderDirty = true;
+  std::vector<SweepEntry> sweep;
+  std::vector<Pair> pairs;
+  std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
+  std::vector<Enter> enters;
+  uint32_t nextSerial = 0;
+  uint32_t epoch = 1;
+  bool installed = false;
+};
+
+World& W() {
+  static World world;
+  return world;
+}
+
+const bool kReset = ProcessState::OnReset([] {
+  // The engine drops its systems and objects in its own reset; whichever runs first, nothing here is touched
+  // again through the old lists (components of the old world see a different epoch).
+  World& w = W();
+  const uint32_t epoch = w.epoch + 1;
+  w = World();
+  w.epoch = epoch;
+  Physics2D::queriesHitTriggers = true;
+  Physics2D::gravity = {0, -9.81f};
+});
+
+void EnsureInstalled() {
+  World& w = W();
+  if (w.installed) return;
+  w.installed = true;
+  Engine::AddSystem(FramePhase::Physics, [] { PhysicsWorldAccess::Step(Time::deltaTime); });
+}
+
+uint64_t PairKey(uint32_t lo, uint32_t hi) {
+  return (uint64_t{lo} << 32) | hi;
+}
+
+bool IsBody(const Component* c) {
+  return c->TypeName() == TypeNameOf<Rigidbody2D>();
+}
+
+}  // namespace
+
+// [SECTION] registry
+
+void PhysicsWorldAccess::AddCollider(Collider2D& c) {
+  World& w = W();
+  if (c._proxy != Collider2D::kNoProxy && c._worldEpoch == w.epoch) return;
+  c._proxy = static_cast<uint32_t>(w.proxies.size());
+  c._serial = ++w.nextSerial;
+  c._worldEpoch = w.epoch;
+  Proxy p;
+  p.collider = &c;
+  p.serial = c._serial;
+  w.proxies.push_back(p);
+  w.orderDirty = true;
+  EnsureInstalled();
+}
+
+void PhysicsWorldAccess::RemoveCollider(Collider2D& c) {
+  World& w = W();
+  if (c._proxy == Collider2D::kNoProxy || c._worldEpoch != w.epoch) {
+    c._proxy = Collider2D::kNoProxy;
+    return;
+  }
+  const uint32_t i = c._proxy;
+  if (i + 1 != w.proxies.size()) {
+    w.proxies[i] = w.proxies.back();
+    w.proxies[i].collider->_proxy = i;
+  }
+  w.proxies.pop_back();
+  c._proxy = Collider2D::kNoProxy;
+  w.orderDirty = true;
+}
+
+void PhysicsWorldAccess::AddBody(Rigidbody2D& b) {
+  World& w = W();
+  if (b._slot != Rigidbody2D::kNoSlot && b._worldEpoch == w.epoch) return;
+  b._slot = static_cast<uint32_t>(w.bodies.size());
+  b._worldEpoch = w.epoch;
+  w.bodies.push_back(&b);
+  EnsureInstalled();
+}
+
+void PhysicsWorldAccess::RemoveBody(Rigidbody2D& b) {
+  World& w = W();
+  if (b._slot == Rigidbody2D::kNoSlot || b._worldEpoch != w.epoch) {
+    b._slot = Rigidbody2D::kNoSlot;
+    return;
+  }
+  const uint32_t i = b._slot;
+  if (i + 1 != w.bodies.size()) {
+    w.bodies[i] = w.bodies.back();
+    w.bodies[i]->_slot = i;
+  }
+  w.bodies.pop_back();
+  b._slot = Rigidbody2D::kNoSlot;
+}
+
+std::size_t PhysicsWorldAccess::ColliderCount() {
+  return W().proxies.size();
+}
+Collider2D* PhysicsWorldAccess::ColliderAt(std::size_t i) {
+  return W().proxies[i].collider;
+}
+std::size_t PhysicsWorldAccess::PairCount() {
+  return W().previous.size();
+}
+
+Rigidbody2D* PhysicsWorldAccess::FindBody(const Collider2D& c) {
+  // By type name rather than dynamic_cast: this runs for every collider every step, and Rigidbody2D is final.
+  for (const Object* o = c.GetObject(); o; o = o->Parent()) {
+    const int n = o->ComponentCount();
+    for (int i = 0; i < n; ++i)
+      if (Component* comp = o->ComponentAt(i); comp && IsBody(comp)) return static_cast<Rigidbody2D*>(comp);
+  }
+  return nullptr;
+}
+
+bool PhysicsWorldAccess::TakesPart(const Collider2D& c) {
+  if (c._proxy == Collider2D::kNoProxy || c._worldEpoch != W().epoch) return false;
+  const Rigidbody2D* body = FindBody(c);
+  return !body || body->IsSimulating();
+}
+
+// [SECTION] step: bodies
+
+void PhysicsWorldAccess::MoveBodies(float dt) {
+  World& w = W();
+  for (Rigidbody2D* b : w.bodies) {
+    if (!b->simulated) continue;
+    Object* o = b->GetObject();
+    if (b->bodyType == RigidbodyType2D::Static) {
+      b->_hasMoveTarget = false;
+      continue;
+    }
+    if (b->_hasMoveTarget) {
+      b->_hasMoveTarget = false;
+      const Vec3 p = o->Position();
+      o->SetPosition({b->_moveTarget.x, b->_moveTarget.y, p.z});
+      continue;
+    }
+    if (b->bodyType == RigidbodyType2D::Dynamic) b->velocity += Physics2D::gravity * (b->gravityScale * dt);
+    if (!std::isfinite(b->velocity.x) || !std::isfinite(b->velocity.y)) {
+      Debug::LogError("Rigidbody2D on '" + o->Name() + "': velocity is not a finite number; set to zero");
+      b->velocity = {};
+      continue;
+    }
+    if (b->velocity == Vec2{}) continue;
+    o->SetPosition(o->Position() + Vec3(b->velocity * dt));
+  }
+}
+
+namespace {
+
+// [SECTION] step: pairs
+
+void Gather() {
+  World& w = W();
+  for (Proxy& p : w.proxies) {
+    const Collider2D& c = *p.collider;
+    const Rigidbody2D* body = PhysicsWorldAccess::FindBody(c);
+    p.body = body;
+    p.active = !body || body->IsSimulating();
+    p.moving = p.active && body && body->bodyType != RigidbodyType2D::Static;
+    p.trigger = c.isTrigger;
+    if (p.active) {
+      p.shape = PhysicsWorldAccess::ShapeNow(c);
+      p.active = p.shape.kind != WorldShape::Kind::Empty;
+    }
+    p.sortKey = p.active ? p.shape.bounds.min.x : INFINITY;
+  }
+}
+
+void SortOrder() {
+  World& w = W();
+  auto less = [&w](uint32_t a, uint32_t b) { return w.proxies[a].sortKey < w.proxies[b].sortKey; };
+  if (w.orderDirty) {
+    w.order.resize(w.proxies.size());
+    for (uint32_t i = 0; i < w.order.size(); ++i) w.order[i] = i;
+    std::sort(w.order.begin(), w.order.end(), less);
+    w.orderDirty = false;
+    return;
+  }
+  // Things move a little per step, so last step's order is nearly sorted and insertion sort is close to linear.
+  for (std::size_t i = 1; i < w.order.size(); ++i) {
+    const uint32_t v = w.order[i];
+    std::size_t j = i;
+    for (; j > 0 && less(v, w.order[j - 1]); --j) w.order[j] = w.order[j - 1];
+    w.order[j] = v;
+  }
+}
+
+// A pair reports contacts when at least one is a trigger and at least one moves with a body (two colliders that
+// never move never start to overlap), and they are not parts of the same body.
+bool MayReport(const SweepEntry& a, const SweepEntry& b) {
+  return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
+}
+
+void FindPairs() {
+  World& w = W();
+  // The sweep reads a packed copy of the boxes in sweep order, so its inner loop walks memory in a line.
+  w.sweep.clear();
+  for (uint32_t i : w.order) {
+    const Proxy& p = w.proxies[i];
+    if (!p.active) break;  // the rest are out of this step too (their key is +inf)
+    const Bounds2D& b = p.shape.bounds;
+    w.sweep.push_back({b.min.x, b.max.x, b.min.y, b.max.y, p.body, i,
+                       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0))});
+  }
+  w.pairs.clear();
+  const std::size_t n = w.sweep.size();
+  for (std::size_t ii = 0; ii < n; ++ii) {
+    const SweepEntry& a = w.sweep[ii];
+    for (std::size_t jj = ii + 1; jj < n; ++jj) {
+      const SweepEntry& b = w.sweep[jj];
+      if (b.minX > a.maxX) break;
+      if (b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) continue;
+      uint32_t ia = a.proxy, ib = b.proxy;
+      if (!Overlaps(w.proxies[ia].shape, w.proxies[ib].shape)) continue;
+      if (w.proxies[ia].serial > w.proxies[ib].serial) std::swap(ia, ib);
+      w.pairs.push_back({PairKey(w.proxies[ia].serial, w.proxies[ib].serial), ia, ib});
+    }
+  }
+  std::sort(w.pairs.begin(), w.pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+void FindEnters() {
+  World& w = W();
+  w.enters.clear();
+  std::size_t k = 0;
+  for (const Pair& p : w.pairs) {
+    while (k < w.previous.size() && w.previous[k] < p.key) ++k;
+    if (k < w.previous.size() && w.previous[k] == p.key) continue;
+    const Proxy& a = w.proxies[p.a];
+    const Proxy& b = w.proxies[p.b];
+    w.enters.push_back({a.collider->GetHandle(), b.collider->GetHandle(), a.serial, b.serial});
+  }
+  w.previous.resize(w.pairs.size());
+  for (std::size_t i = 0; i < w.pairs.size(); ++i) w.previous[i] = w.pairs[i].key;
+}
+
+// [SECTION] step: contacts
+
+// The collider behind `h` if it is still in the world under the serial it had when the pair was found.
+Collider2D* Still(Handle h, uint32_t serial) {
+  auto* c = static_cast<Collider2D*>(static_cast<Component*>(Handles::Resolve(h)));
+  return c && c->IsInWorld() && PhysicsWorldAccess::Serial(*c) == serial ? c : nullptr;
+}
+
+// Calls OnTriggerEnter2D(other) on every live component of self's object. False once either collider has left
+// the world (a hook disabled, deactivated or destroyed it): the pair's remaining calls are dropped.
+bool Deliver(const Enter& e, bool selfIsA) {
+  const Handle selfHandle = selfIsA ? e.a : e.b;
+  const uint32_t selfSerial = selfIsA ? e.serialA : e.serialB;
+  Collider2D* self = Still(selfHandle, selfSerial);
+  if (!self) return false;
+  Object* o = self->GetObject();
+  const Handle objectHandle = o->GetHandle();
+  const int n = o->ComponentCount();  // components added by a hook wait for the next contact
+  for (int i = 0; i < n; ++i) {
+    Collider2D* a = Still(e.a, e.serialA);
+    Collider2D* b = Still(e.b, e.serialB);
+    if (!a || !b || !Handles::Resolve(objectHandle)) return false;
+    if (i >= o->ComponentCount()) break;
+    Component* c = o->ComponentAt(i);
+    if (c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(selfIsA ? *b : *a);
+  }
+  return Still(e.a, e.serialA) && Still(e.b, e.serialB);
+}
+
+void Dispatch() {
+  World& w = W();
+  // Hooks may enable colliders (growing `proxies`) but never reach `enters` itself; index, as the list is
+  // only read here.
+  for (std::size_t i = 0; i < w.enters.size(); ++i) {
+    const Enter e = w.enters[i];
+    if (Deliver(e, true)) Deliver(e, false);
+  }
+  w.enters.clear();
+}
+
+}  // namespace
+
+void PhysicsWorldAccess::Step(float deltaSeconds) {
+  // No game time passes while it is paused, so nothing moves and no contact begins.
+  if (!(deltaSeconds > 0)) return;
+  MoveBodies(deltaSeconds);
+  Gather();
+  SortOrder();
+  FindPairs();
+  FindEnters();
+  Dispatch();
+}
+
+}  // namespace detail
+}  // namespace platform

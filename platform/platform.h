@@ -20,4 +20,7 @@
 #include "platform/core/schema.h"
 #include "platform/core/time.h"
 #include "platform/core/type_name.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "platform/text/text_rasterizer.h"

@@ -24,3 +24,4 @@
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/text/text_rasterizer.h"
+#include "platform/tween/tween.h"

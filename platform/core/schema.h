@@ -269,12 +269,10 @@ OrderedJson WriteRef(const Object* target, const WriteContext& ctx);
 
 template <class F>
 OrderedJson WriteValue(const F& field, const WriteContext& ctx) {
-  if constexpr (std::is_same_v<F, bool>) {
+  if constexpr (std::is_integral_v<F>) {  // bool included: nlohmann writes it as true/false
     return field;
   } else if constexpr (std::is_enum_v<F>) {
     return static_cast<std::underlying_type_t<F>>(field);
-  } else if constexpr (std::is_integral_v<F>) {
-    return field;
   } else if constexpr (std::is_floating_point_v<F>) {
     return WriteFloat(static_cast<double>(field));
   } else if constexpr (std::is_same_v<F, std::string>) {

@@ -1,0 +1,156 @@
+// Frame cost of 2,000 tweened objects, the same scene as the Godot peer (shared/peers/godot/tweens): each object
+// moves back and forth 100 units to the right with one endless Yoyo linear Move tween of 0.5 to 1.49 s a leg.
+// After 60 warm-up frames, 600 frames of Engine::Step(1/60) are timed one by one, and the heap allocations made
+// during them are counted (global operator new is replaced here; an idle frame must allocate nothing).
+// Prints one JSON line. Goal: median <= 100 us, at least 10x cheaper than Godot 3.2.3's ~1,000 us (server
+// build) / 792 us (release runner) per frame on the peer's machine.
+//   bench_tweens [objects=N] [warmup=N] [frames=N]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/process_state.h"
+#include "platform/tween/tween.h"
+
+// [SECTION] allocation counter: every global operator new of the process goes through here.
+
+namespace {
+std::size_t g_allocations = 0;
+
+void* Allocate(std::size_t size) {
+  ++g_allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+  ++g_allocations;
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return AllocateAligned(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr double kGodotServerMedianUs = 1000;  // shared/peers/godot/README.md, server build, pass 1
+constexpr double kGodotRunnerMedianUs = 792;   // the release runner under Xvfb
+
+int Arg(int argc, char** argv, const std::string& key, int fallback) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind(key + "=", 0) == 0) return std::atoi(a.c_str() + key.size() + 1);
+  }
+  return fallback;
+}
+
+// The p-quantile as the peer computes it: the ceil(p * n)-th smallest.
+double Quantile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const auto idx = static_cast<std::ptrdiff_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+  return v[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(idx, 0, static_cast<std::ptrdiff_t>(v.size()) - 1))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace platform;
+  const int objects = Arg(argc, argv, "objects", 2000);
+  const int warmup = Arg(argc, argv, "warmup", 60);
+  const int frames = Arg(argc, argv, "frames", 600);
+  ProcessState::Reset();
+
+  Object* first = nullptr;
+  constexpr int kCols = 50;
+  for (int i = 0; i < objects; ++i) {
+    Object* o = Object::Create("Sprite");
+    const int row = i / kCols;
+    const Vec3 a{10.f + static_cast<float>(i % kCols) * 20, 10.f + static_cast<float>(row) * 12, 0};
+    o->SetPosition(a);
+    const float leg = 0.5f + 0.01f * static_cast<float>(i % 100);  // 0.5 .. 1.49 s each way
+    Tweens::Move(o, a + Vec3{100, 0, 0}, leg).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    if (!first) first = o;
+  }
+
+  const float dt = 1.f / 60.f;
+  for (int i = 0; i < warmup; ++i) Engine::Step(dt);
+
+  std::vector<double> us(static_cast<std::size_t>(frames));  // allocated before the count starts
+  const std::size_t allocationsBefore = g_allocations;
+  for (int i = 0; i < frames; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    Engine::Step(dt);
+    const auto t1 = std::chrono::steady_clock::now();
+    us[static_cast<std::size_t>(i)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
+  }
+  const std::size_t allocations = g_allocations - allocationsBefore;
+
+  double sum = 0;
+  for (double v : us) sum += v;
+  const double median = Quantile(us, 0.5);
+  std::printf(
+      "{\"bench\": \"tweens\", \"engine\": \"pocket-puzzles platform\", \"objects\": %d, \"tweens\": %d, "
+      "\"warmup_frames\": %d, \"frames\": %d, \"frame_us_median\": %.2f, \"frame_us_p99\": %.2f, "
+      "\"frame_us_mean\": %.2f, \"allocations_per_frame\": %.3f, \"object0_x\": %.4f, "
+      "\"godot_server_median_us\": %.0f, \"godot_runner_median_us\": %.0f, \"x_cheaper_than_godot_server\": %.1f, "
+      "\"x_cheaper_than_godot_runner\": %.1f}\n",
+      objects, Tweens::ActiveCount(), warmup, frames, median, Quantile(us, 0.99), sum / frames,
+      static_cast<double>(allocations) / frames, first ? first->Position().x : 0.f, kGodotServerMedianUs,
+      kGodotRunnerMedianUs, kGodotServerMedianUs / median, kGodotRunnerMedianUs / median);
+  ProcessState::Reset();
+  return allocations == 0 ? 0 : 1;
+}

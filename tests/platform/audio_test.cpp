@@ -366,6 +366,7 @@ TEST_F(AudioTest, DisablingDeactivatingOrDestroyingStopsTheSound) {
   };
   for (const Case& c : cases) {
     Object* parent = Object::Create("Parent");
+    Ref<Object> parentRef(parent);
     auto* s = Object::Create("Speaker", parent)->AddComponent<AudioSource>();
     s->SetClip(clip.get());
     s->SetLoop(true);
@@ -383,7 +384,7 @@ TEST_F(AudioTest, DisablingDeactivatingOrDestroyingStopsTheSound) {
       parent->SetActive(true);
       EXPECT_FALSE(alive->IsPlaying()) << c.name << ": coming back does not resume it";
     }
-    Destroy(parent);
+    if (parentRef) Destroy(parentRef.Get());
     Frames(1);
   }
 }

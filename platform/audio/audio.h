@@ -31,7 +31,8 @@ class Audio {
   static void StopAll();
 
   // Calls `fn` each time a source starts playing (muted ones too: the listener can check Mute()). Returns an
-  // id for RemoveOnPlay. Listeners run inside AudioSource::Play, on the main thread.
+  // id for RemoveOnPlay. Listeners run inside AudioSource::Play, on the main thread; ProcessState::Reset drops
+  // them with the rest of the state.
   static int OnPlay(std::function<void(const AudioSource&)> fn);
   static void RemoveOnPlay(int id);
 

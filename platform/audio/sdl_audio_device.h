@@ -1,9 +1,7 @@
-// SdlAudioDevice: sound through SDL_mixer. One Mix_Chunk per clip, converted once to the device's format the first
-// time the clip plays; one mixer channel per voice, and more channels (Mix_AllocateChannels) whenever every one
-// is busy. When the machine has no usable sound device it opens SDL's "dummy" driver instead, which consumes
-// sound in real time, so playing and finishing still behave. Completion is polled (Mix_Playing) on the main
-// thread; no mixer callback is used, so nothing runs on the audio thread but SDL's own mixing.
-// Lacks: streamed music (clips are short effects), pitch and panning.
+// SdlAudioDevice: sound through SDL_mixer. One Mix_Chunk per clip, converted to the output format on its first
+// play; one mixer channel per voice, adding channels (Mix_AllocateChannels) whenever every one is busy. With no
+// usable sound device it opens SDL's "dummy" driver, which consumes sound in real time. Completion is polled
+// (Mix_Playing) on the main thread; no mixer callback is used. Lacks: streamed music, pitch and panning.
 #pragma once
 
 #include <cstdint>

@@ -245,9 +245,7 @@ int Usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc != 3) return Usage();
   const fs::path in = argv[1];
   const fs::path out = argv[2];
@@ -305,4 +303,15 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: %d samples clipped; lower the gains\n", file.string().c_str(), r.clipped);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {  // a file system fault while writing, say
+    std::fprintf(stderr, "synth: %s\n", e.what());
+    return 1;
+  }
 }

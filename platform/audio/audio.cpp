@@ -109,8 +109,7 @@ void Audio::StopAll() {
   for (Playing& p : playing) {
     g->device->Stop(p.voice);
     if (AudioSource* src = p.source.Get(); src && src->Voice() == p.voice) {
-      src->_voice = 0;
-      src->_paused = false;
+      src->Detach();
     }
   }
 }
@@ -155,8 +154,7 @@ void Audio::Poll() {
     const bool owned = src && src->Voice() == p.voice;
     if (owned && s.device->IsPlaying(p.voice)) continue;
     if (owned) {
-      src->_voice = 0;
-      src->_paused = false;
+      src->Detach();
     } else {
       s.device->Stop(p.voice);  // its source is gone or moved on: the sound goes with it
     }

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/core/debug.h"
+#include "platform/core/event_stream.h"
 #include "platform/core/object.h"
 #include "platform/core/schema.h"
 
@@ -69,6 +70,9 @@ void AudioSource::Play() {
   _voice = Audio::Device().Play(*clip, EffectiveVolume(), _loop);
   if (_voice == 0) return;  // the device logged why
   Audio::Track(*this);
+  if (EventStream::Active())
+    EventStream::Emit("sound",
+                      {{"clip", clip->Path()}, {"object", GetObject()->Path()}, {"loop", _loop}, {"muted", _mute}});
   Audio::NotifyPlayed(*this);
 }
 
@@ -84,8 +88,18 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   if (!IsPaused()) return;
-  Audio::Device().SetPaused(_voice, false);
+  if (!_heldByApp) Audio::Device().SetPaused(_voice, false);
   _paused = false;
+}
+
+void AudioSource::OnApplicationPause(bool paused) {
+  if (paused && !_heldByApp && HasVoice()) {
+    if (!_paused) Audio::Device().SetPaused(_voice, true);
+    _heldByApp = true;
+  } else if (!paused && _heldByApp) {
+    _heldByApp = false;
+    if (!_paused && HasVoice()) Audio::Device().SetPaused(_voice, false);
+  }
 }
 
 bool AudioSource::HasVoice() const {
@@ -102,8 +116,13 @@ double AudioSource::PlaybackTime() const {
 
 void AudioSource::ReleaseVoice() {
   if (_voice != 0) Audio::Untrack(_voice);
+  Detach();
+}
+
+void AudioSource::Detach() {
   _voice = 0;
   _paused = false;
+  _heldByApp = false;
 }
 
 void AudioSource::OnEnable() {

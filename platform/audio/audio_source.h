@@ -1,6 +1,7 @@
 // AudioSource: the component that plays a clip, as in a mainstream engine. It plays through the current device
 // (Audio), which an engine system polls once a frame. Disabling it, deactivating its object or destroying it
-// stops it; a source never outlives its voice, so no sound state refers to a destroyed source.
+// stops it; a source never outlives its voice, so no sound state refers to a destroyed source. Each start is
+// reported to the event stream as "sound" {"clip", "object", "loop", "muted"}.
 // Serialised fields: "clip" (asset path), "volume", "loop", "mute", "playOnAwake".
 #pragma once
 
@@ -61,19 +62,25 @@ class AudioSource : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // Sound holds while the app is in the background and goes on when it comes back.
+  void OnApplicationPause(bool paused) override;
 
  private:
   friend class Audio;
   bool HasVoice() const;
   float EffectiveVolume() const { return _mute ? 0.f : Volume(); }
+  // Stops the voice and forgets it.
   void ReleaseVoice();
+  // Forgets the voice without telling the device (it has ended or is being closed).
+  void Detach();
 
   AssetRef<AudioClip> _clip;
   float _volume = 1;  // may hold an out-of-range value read from content; Volume() clamps it
   bool _loop = false;
   bool _mute = false;
   bool _playOnAwake = false;
-  bool _paused = false;
+  bool _paused = false;     // held by Pause
+  bool _heldByApp = false;  // held while the app is in the background
   VoiceId _voice = 0;
 };
 

@@ -429,6 +429,45 @@ TEST_F(AudioTest, PauseHoldsThePlaceAndUnPauseGoesOn) {
   EXPECT_FALSE(s->IsPaused());
 }
 
+TEST_F(AudioTest, SoundHoldsWhileTheAppIsInTheBackground) {
+  auto clip = MakeClip(0.5);
+  AudioSource* s = Source(clip.get());
+  s->Play();
+  Frames(10);
+  Engine::SendApplicationPause(true);
+  Frames(60);
+  EXPECT_TRUE(s->IsPlaying()) << "held by the app, not stopped or paused by the game";
+  EXPECT_NEAR(s->PlaybackTime(), 10.0 / 60, 1e-5);
+  s->Pause();
+  s->UnPause();  // the game's own pause and resume do not wake it while the app is away
+  Frames(10);
+  EXPECT_NEAR(s->PlaybackTime(), 10.0 / 60, 1e-5);
+  Engine::SendApplicationPause(false);
+  Frames(19);
+  EXPECT_TRUE(s->IsPlaying());
+  Frames(1);
+  EXPECT_FALSE(s->IsPlaying());
+}
+
+TEST_F(AudioTest, EachStartIsReportedToTheEventStream) {
+  std::vector<std::string> events;
+  const int id = EventStream::AddListener(
+      [&](std::string_view kind, const EventStream::Fields& f) { events.push_back(std::string(kind) + f.dump()); });
+  auto clip = MakeClip(0.5, "Audio/Click");
+  Object* panel = Object::Create("Panel");
+  auto* s = Object::Create("Button", panel)->AddComponent<AudioSource>();
+  s->SetClip(clip.get());
+  s->SetLoop(true);
+  s->SetMute(true);
+  s->Play();
+  s->SetClip(nullptr);
+  LogCapture log;
+  s->Play();  // nothing started, nothing reported
+  EventStream::RemoveListener(id);
+  EXPECT_EQ(events, std::vector<std::string>{
+                        R"(sound{"clip":"Audio/Click","object":"Panel/Button","loop":true,"muted":true})"});
+}
+
 TEST_F(AudioTest, ManyOverlappingSourcesEachEndAfterTheirOwnLength) {
   std::vector<std::unique_ptr<AudioClip>> clips;
   std::vector<AudioSource*> sources;

@@ -65,11 +65,12 @@ const bool kReset = ProcessState::OnReset([] {
 
 bool Audio::Init(Backend backend) {
   AudioState& s = S();
+  EnsureSystem();
+  if (backend == s.backend && s.device->IsOpen()) return true;
   StopAll();
   s.device->Close();
   s.device.reset();
   s.backend = Backend::Headless;
-  EnsureSystem();
   if (backend == Backend::Sdl) {
     auto device = std::make_unique<SdlAudioDevice>();
     std::string error;

@@ -16,8 +16,8 @@ class Audio {
  public:
   enum class Backend { Headless, Sdl };
 
-  // Stops every source and switches to `backend`. For Sdl, false (logged, headless kept) when no SDL device
-  // could be opened even with the dummy driver.
+  // Stops every source and switches to `backend` (nothing happens when it is already the one in use). For Sdl,
+  // false (logged, headless kept) when no SDL device could be opened even with the dummy driver.
   static bool Init(Backend backend);
   static void UseHeadless() { Init(Backend::Headless); }
   static bool UseSdl() { return Init(Backend::Sdl); }

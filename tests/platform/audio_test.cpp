@@ -655,6 +655,8 @@ TEST_F(SdlAudioTest, SwitchingBackendsStopsWhatWasPlaying) {
   EXPECT_FALSE(s->IsPlaying());
   s->Play();
   EXPECT_TRUE(s->IsPlaying());
+  EXPECT_TRUE(Audio::UseSdl());
+  EXPECT_TRUE(s->IsPlaying()) << "choosing the backend in use again changes nothing";
   Audio::UseHeadless();
   EXPECT_FALSE(s->IsPlaying());
   EXPECT_EQ(Audio::CurrentBackend(), Audio::Backend::Headless);

@@ -1,6 +1,9 @@
 // The whole engine API in one include.
 #pragma once
 
+#include "platform/audio/audio.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/asset.h"
 #include "platform/core/clock.h"
 #include "platform/core/component.h"

@@ -321,3 +321,27 @@ TEST_F(RenderTest, TextTexturesAreSharedAndDroppedWhenUnused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window backend on SDL's dummy video driver: frames run, draw and save like the headless ones.
+TEST_F(RenderTest, WindowRunnerDrawsFramesAndClosesOnRequest) {
+  std::string error;
+  WindowOptions options;
+  options.width = 360;
+  options.height = 667;
+  auto runner = FrameRunner::OpenWindow(options, error);
+  if (!runner) GTEST_SKIP() << "no SDL video driver here: " << error;
+  AddSprite(Object::Create("Ball"), Assets::Load<Sprite>("Sprites/RedCircle"));
+  EXPECT_TRUE(runner->RunFrame());
+  EXPECT_EQ(runner->LastStats().sprites, 1u);
+  EXPECT_EQ(Screen::width(), 360);
+  EXPECT_NEAR(runner->GetDisplay().Scale(), 0.5f, 1e-4f);
+  const std::string path = (std::filesystem::temp_directory_path() / "render_test_window.png").string();
+  EXPECT_TRUE(runner->Screenshot(path, error)) << error;
+  std::remove(path.c_str());
+  runner->GetWindow().RequestClose();
+  EXPECT_FALSE(runner->RunFrame());
+}
+
+}  // namespace

@@ -26,4 +26,8 @@ std::vector<Object*> Scene::Roots() const {
   return out;
 }
 
+Object* Scene::RootAt(int index) const {
+  return index >= 0 && index < static_cast<int>(_roots.size()) ? _roots[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
 }  // namespace platform

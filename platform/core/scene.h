@@ -28,6 +28,9 @@ class Scene {
   bool IsLoaded() const { return _loaded; }
   int RootCount() const { return static_cast<int>(_roots.size()); }
   std::vector<Object*> Roots() const;
+  // The root at `index` (destroyed ones included until they leave), or nullptr; allocation-free, for per-frame
+  // walks such as drawing.
+  Object* RootAt(int index) const;
 
  private:
   friend class Engine;

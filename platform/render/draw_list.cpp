@@ -32,6 +32,23 @@ void DrawList::Clear() {
   _vertices.clear();
   _indices.clear();
   _commands.clear();
+  _counters = {};
+}
+
+DrawStats DrawList::Stats() const {
+  DrawStats s = _counters;
+  s.commands = static_cast<uint32_t>(_commands.size());
+  s.triangles = static_cast<uint32_t>(_indices.size() / 3);
+  return s;
+}
+
+void DrawList::CopyFrom(const DrawList& other) {
+  if (&other == this) return;
+  _vertices.assign(other._vertices.begin(), other._vertices.end());
+  _indices.assign(other._indices.begin(), other._indices.end());
+  _commands.assign(other._commands.begin(), other._commands.end());
+  _clearColor = other._clearColor;
+  _counters = other._counters;
 }
 
 }  // namespace platform

@@ -23,6 +23,15 @@ struct DrawVertex {
   Vec2 uv;  // 0-1 across the texture; ignored when the command has no texture
 };
 
+// What one frame drew: commands and triangles come from the list, the rest from the components that emitted.
+struct DrawStats {
+  uint32_t commands = 0;
+  uint32_t triangles = 0;
+  uint32_t sprites = 0;  // sprite renderers and images
+  uint32_t lines = 0;    // line renderers
+  uint32_t texts = 0;    // texts and text meshes
+};
+
 struct DrawCommand {
   TextureId texture = 0;
   uint32_t firstIndex = 0;
@@ -37,7 +46,17 @@ class DrawList {
                     uint32_t indexCount);
   // A quad from four corners in order (top-left, top-right, bottom-right, bottom-left) with the whole texture.
   void AddQuad(TextureId texture, const Vec2 corners[4], Color color);
+  // Drops the content and the counters, keeping the buffers' capacity (an idle frame allocates nothing).
   void Clear();
+
+  // The colour the frame is cleared to before the triangles (the main camera's background).
+  void SetClearColor(Color c) { _clearColor = c; }
+  Color ClearColor() const { return _clearColor; }
+  // Emitters count what they drew here; Stats() adds the command and triangle counts.
+  DrawStats& Counters() { return _counters; }
+  DrawStats Stats() const;
+  // Copies `other` into this list, reusing this list's buffers.
+  void CopyFrom(const DrawList& other);
 
   const std::vector<DrawVertex>& Vertices() const { return _vertices; }
   const std::vector<uint32_t>& Indices() const { return _indices; }
@@ -47,6 +66,8 @@ class DrawList {
   std::vector<DrawVertex> _vertices;
   std::vector<uint32_t> _indices;
   std::vector<DrawCommand> _commands;
+  Color _clearColor = Color::Black();
+  DrawStats _counters;
 };
 
 }  // namespace platform

@@ -1,0 +1,192 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/backend/renderer.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/process_state.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/textures.h"
+#include "platform/render/world_renderer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "platform/ui/image.h"
+#include "platform/ui/overlay.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace platform {
+namespace {
+
+// Every drawing component, referenced here so that a program that only names them in content still has them.
+const bool kRegistered = [] {
+  Schema::Register<Camera>();
+  Schema::Register<SpriteRenderer>();
+  Schema::Register<LineRenderer>();
+  Schema::Register<TextMesh>();
+  Schema::Register<MeshRenderer>();
+  Schema::Register<ui::Canvas>();
+  Schema::Register<ui::CanvasGroup>();
+  Schema::Register<ui::RectTransform>();
+  Schema::Register<ui::Text>();
+  Schema::Register<ui::Image>();
+  Schema::Register<ui::Outline>();
+  Schema::Register<ui::Button>();
+  Schema::Register<ui::Slider>();
+  Schema::Register<ui::Dropdown>();
+  Schema::Register<ui::GraphicRaycaster>();
+  return true;
+}();
+
+struct WorldItem {
+  int order;
+  uint32_t seq;
+  WorldRenderer* renderer;
+};
+
+struct CanvasItem {
+  int order;
+  uint32_t seq;
+  uint32_t first, count;  // range in the UI items
+};
+
+struct UiItem {
+  ui::Graphic* graphic;
+  float alpha;
+};
+
+struct State {
+  bool installed = false;
+  Renderer* renderer = nullptr;
+  DrawList frame;
+  std::vector<WorldItem> world;
+  std::vector<CanvasItem> canvases;
+  std::vector<UiItem> ui;
+  uint32_t seq = 0;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+const bool kReset = ProcessState::OnReset([] {
+  State& s = S();
+  s.installed = false;
+  s.frame.Clear();
+  s.world.clear();
+  s.canvases.clear();
+  s.ui.clear();
+});
+
+// Depth-first over active objects: world renderers everywhere, graphics under the first canvas on the path.
+void Walk(Object* o, int canvas, float alpha) {
+  State& s = S();
+  if (!o || o->IsDestroyed() || !o->ActiveSelf()) return;
+  const int n = o->ComponentCount();
+  for (int i = 0; i < n; ++i) {
+    Component* c = o->ComponentAt(i);
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (canvas < 0) {
+      if (dynamic_cast<ui::Canvas*>(c)) {
+        auto* cv = static_cast<ui::Canvas*>(c);
+        canvas = static_cast<int>(s.canvases.size());
+        s.canvases.push_back({cv->sortingOrder, s.seq++, static_cast<uint32_t>(s.ui.size()), 0});
+      }
+    }
+    if (auto* g = dynamic_cast<ui::CanvasGroup*>(c)) alpha *= std::clamp(g->alpha, 0.f, 1.f);
+  }
+  for (int i = 0; i < n; ++i) {
+    Component* c = o->ComponentAt(i);
+    if (!c || !c->IsActiveAndEnabled()) continue;
+    if (auto* r = dynamic_cast<WorldRenderer*>(c)) {
+      s.world.push_back({r->sortingOrder, s.seq++, r});
+    } else if (canvas >= 0) {
+      if (auto* g = dynamic_cast<ui::Graphic*>(c)) {
+        s.ui.push_back({g, alpha});
+        ++s.canvases[static_cast<std::size_t>(canvas)].count;
+      }
+    }
+  }
+  for (int i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), canvas, alpha);
+}
+
+void WalkScene(Scene& scene) {
+  for (int i = 0; i < scene.RootCount(); ++i) Walk(scene.RootAt(i), -1, 1);
+}
+
+void DrawPhase() {
+  State& s = S();
+  RenderSystem::BuildFrame(s.frame);
+  if (s.renderer) s.renderer->Draw(s.frame);
+  TextCache::EndFrame();
+}
+
+}  // namespace
+
+void RenderSystem::EnsureInstalled() {
+  State& s = S();
+  if (s.installed) return;
+  s.installed = true;
+  Engine::AddSystem(FramePhase::Draw, DrawPhase);
+}
+
+void RenderSystem::SetRenderer(Renderer* renderer) {
+  State& s = S();
+  if (s.renderer == renderer) return;
+  if (s.renderer) Textures::Detach(s.renderer);
+  s.renderer = renderer;
+  if (renderer) Textures::Attach(renderer);
+  EnsureInstalled();
+}
+
+Renderer* RenderSystem::GetRenderer() {
+  return S().renderer;
+}
+
+const DrawList& RenderSystem::LastFrame() {
+  return S().frame;
+}
+
+void RenderSystem::BuildFrame(DrawList& list) {
+  State& s = S();
+  list.Clear();
+  s.world.clear();
+  s.canvases.clear();
+  s.ui.clear();
+  s.seq = 0;
+  const Camera* cam = Camera::main();
+  list.SetClearColor(cam->backgroundColor);
+  WalkScene(Engine::ActiveScene());
+  WalkScene(Engine::KeptScene());
+
+  DrawContext ctx(list, cam->WorldToScreenMatrix());
+  std::sort(s.world.begin(), s.world.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
+  for (const WorldItem& w : s.world) w.renderer->Draw(ctx);
+
+  std::sort(s.canvases.begin(), s.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {
+    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+  });
+  for (const CanvasItem& c : s.canvases)
+    for (uint32_t i = c.first; i < c.first + c.count; ++i) {
+      ctx.SetAlpha(s.ui[i].alpha);
+      s.ui[i].graphic->DrawGraphic(ctx);
+    }
+  ctx.SetAlpha(1);
+  if (ui::UIOverlay* overlay = ui::Overlays::Active()) overlay->DrawOverlay(ctx);
+}
+
+}  // namespace platform

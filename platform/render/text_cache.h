@@ -1,0 +1,30 @@
+// Rasterised text as textures, shared by every text drawer: one texture per (string, style), made on first use
+// and dropped after it has gone unused for a few seconds of frames. The colour is not part of the key: the
+// texture is white and drawers tint it. Lookups reuse one key buffer, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/render/draw_list.h"
+#include "platform/text/text_rasterizer.h"
+
+namespace platform {
+
+struct TextTexture {
+  TextureId texture = 0;
+  float width = 0;  // pixels
+  float height = 0;
+};
+
+class TextCache {
+ public:
+  // The texture of `utf8` in `style`, made now if needed; nullptr for empty text. Valid until EndFrame.
+  static const TextTexture* Get(std::string_view utf8, const TextStyle& style);
+  // Called once a frame by the drawing system: forgets entries unused for kKeepFrames frames.
+  static void EndFrame();
+  static std::size_t Count();
+  static constexpr int kKeepFrames = 180;
+};
+
+}  // namespace platform

@@ -1,0 +1,296 @@
+#include <gmock/gmock.h>
+
+#include "platform/ui/dropdown.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "ui_fixture.h"
+
+using namespace platform;
+using testing::ElementsAre;
+using testing_support::UiTest;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<ui::Graphic*>& hits) {
+  std::vector<std::string> out;
+  for (auto* g : hits) out.push_back(g->GetObject()->Name());
+  return out;
+}
+
+// [SECTION] raycasting
+
+TEST_F(UiTest, RaycastFindsTargetsTopmostFirstAndHonoursGroupsAndTargetFlags) {
+  AddImage("Back", {0, 0}, {300, 300});
+  ui::Image* front = AddImage("Front", {50, 0}, {100, 100});
+  AddImage("Label", {0, 0}, {300, 300})->raycastTarget = false;
+  auto* raycaster = canvas->GetComponent<ui::GraphicRaycaster>();
+  runner->StepFrames(1);
+
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({50, 0}))), ElementsAre("Front", "Back"));
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({-100, 0}))), ElementsAre("Back"));
+  EXPECT_TRUE(raycaster->RaycastAll(Screen({200, 0})).empty());
+
+  // A group that lets touches through hides its subtree from rays; a disabled group does nothing.
+  auto* group = front->GetObject()->AddComponent<ui::CanvasGroup>();
+  group->blocksRaycasts = false;
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({50, 0}))), ElementsAre("Back"));
+  group->SetEnabled(false);
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({50, 0}))), ElementsAre("Front", "Back"));
+
+  // Inactive elements and disabled graphics are not hit; rotated and scaled ones are hit where they are drawn.
+  front->GetObject()->SetActive(false);
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({50, 0}))), ElementsAre("Back"));
+  ui::Image* turned = AddImage("Turned", {0, 400}, {200, 20});
+  turned->GetObject()->SetLocalRotation(90);  // now 20 wide, 200 high
+  EXPECT_THAT(Names(raycaster->RaycastAll(Screen({0, 480}))), ElementsAre("Turned"));
+  EXPECT_TRUE(raycaster->RaycastAll(Screen({80, 400})).empty());
+}
+
+// [SECTION] button
+
+TEST_F(UiTest, ButtonClicksOnlyOnPressAndReleaseOverItWhileInteractable) {
+  ui::Image* img = AddImage("Play", {0, 0}, {200, 100});
+  auto* button = img->GetObject()->AddComponent<ui::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  auto* group = canvas->AddComponent<ui::CanvasGroup>();
+  runner->StepFrames(1);
+
+  const Vec2 on = Screen({90, 40}), off = Screen({120, 0});
+  struct Case {
+    const char* what;
+    Vec2 press, release;
+    bool interactable, groupInteractable;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"press and release on it", on, on, true, true, 1}, {"released elsewhere", on, off, true, true, 0},
+      {"pressed elsewhere", off, on, true, true, 0},      {"not interactable", on, on, false, true, 0},
+      {"group not interactable", on, on, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks = 0;
+    button->interactable = c.interactable;
+    group->interactable = c.groupInteractable;
+    runner->Inject({PointerEventKind::Down, c.press});
+    runner->StepFrames(1);
+    if (c.press == on && c.interactable && c.groupInteractable) {
+      EXPECT_TRUE(button->IsPressed());
+      EXPECT_EQ(img->Tint(), button->pressedColor);  // feedback while held
+    }
+    runner->Inject({PointerEventKind::Move, c.release});
+    runner->Inject({PointerEventKind::Up, c.release});
+    runner->StepFrames(1);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_FALSE(button->IsPressed());
+  }
+  button->interactable = false;
+  runner->StepFrames(1);
+  EXPECT_EQ(img->Tint(), button->disabledColor);
+
+  // A listener owned by a destroyed component is skipped, the others still run.
+  button->interactable = true;
+  group->interactable = true;
+  Object* owner = Object::Create("Owner");
+  auto* ownerComp = owner->AddComponent<ui::CanvasGroup>();
+  int owned = 0;
+  button->onClick.AddListener(ownerComp, [&] { ++owned; });
+  Destroy(owner);
+  clicks = 0;
+  runner->Tap(on);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(owned, 0);
+  EXPECT_EQ(button->onClick.ListenerCount(), 1);
+}
+
+TEST_F(UiTest, ButtonDestroyedDuringItsPressGetsNoFurtherCalls) {
+  ui::Image* img = AddImage("Gone", {0, 0}, {200, 100});
+  auto* button = img->GetObject()->AddComponent<ui::Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  runner->StepFrames(1);
+  runner->Inject({PointerEventKind::Down, Screen({0, 0})});
+  runner->StepFrames(1);
+  Destroy(img->GetObject());
+  runner->StepFrames(1);
+  runner->Inject({PointerEventKind::Up, Screen({0, 0})});
+  runner->StepFrames(1);
+  EXPECT_EQ(clicks, 0);
+}
+
+// [SECTION] slider
+
+TEST_F(UiTest, SliderDragSetsTheValueAndMovesFillAndHandle) {
+  ui::Image* track = AddImage("Slider", {0, 0}, {400, 40});
+  Object* s = track->GetObject();
+  auto* slider = s->AddComponent<ui::Slider>();
+  ui::Image* fill = AddImage("Fill", {0, 0}, {0, 40}, s);
+  ui::Image* handle = AddImage("Handle", {0, 0}, {30, 50}, s);
+  fill->GetObject()->GetComponent<ui::RectTransform>()->pivot = {0.5f, 0.5f};
+  slider->fillRect = fill->GetObject()->GetComponent<ui::RectTransform>();
+  slider->handleRect = handle->GetObject()->GetComponent<ui::RectTransform>();
+  std::vector<float> changes;
+  slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });
+  runner->StepFrames(1);
+
+  runner->Drag({Screen({-200, 0}), Screen({0, 0}), Screen({500, 0})}, 0.1f);
+  EXPECT_FLOAT_EQ(slider->Value(), 1);  // clamped at the right end
+  ASSERT_FALSE(changes.empty());
+  EXPECT_FLOAT_EQ(changes.back(), 1);
+  EXPECT_NEAR(changes.front(), 0.25f, 0.1f);  // the first move along the path: about a quarter of the length
+
+  runner->Tap(Screen({-100, 0}));
+  EXPECT_NEAR(slider->Value(), 0.25f, 1e-4f);
+  runner->StepFrames(1);
+  EXPECT_NEAR(fill->GetObject()->GetComponent<ui::RectTransform>()->size.x, 100, 1e-3f);
+  EXPECT_NEAR(fill->GetObject()->LocalPosition().x, -150, 1e-3f);  // spans -200 .. -100
+  EXPECT_NEAR(handle->GetObject()->LocalPosition().x, -100, 1e-3f);
+
+  struct Case {
+    float min, max;
+    bool whole;
+    float set, expect;
+  };
+  const Case cases[] = {{0, 1, false, 2, 1}, {0, 1, false, -1, 0}, {0, 10, true, 3.6f, 4}, {0, 1, false, NAN, 0}};
+  for (const Case& c : cases) {
+    slider->minValue = c.min;
+    slider->maxValue = c.max;
+    slider->wholeNumbers = c.whole;
+    slider->SetValueWithoutNotify(0);
+    slider->SetValue(c.set);
+    EXPECT_FLOAT_EQ(slider->Value(), c.expect) << c.set;
+  }
+  slider->interactable = false;
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  slider->wholeNumbers = false;
+  slider->SetValue(0.5f);
+  runner->Tap(Screen({190, 0}));
+  EXPECT_FLOAT_EQ(slider->Value(), 0.5f);
+}
+
+// [SECTION] dropdown
+
+TEST_F(UiTest, DropdownOpensOverEverythingChoosesAnOptionAndClosesOnATapOutside) {
+  ui::Image* box = AddImage("Language", {0, 0}, {200, 50});
+  auto* dropdown = box->GetObject()->AddComponent<ui::Dropdown>();
+  Object* label = Object::Create("Label", box->GetObject());
+  auto* caption = label->AddComponent<ui::Text>();
+  dropdown->captionText = caption;
+  dropdown->AddOptions({"English", "Deutsch", "Français"});
+  dropdown->SetValueWithoutNotify(0);
+  // A button lying under where the list opens.
+  ui::Image* under = AddImage("Under", {0, -100}, {200, 100});
+  int underClicks = 0;
+  under->GetObject()->AddComponent<ui::Button>()->onClick.AddListener([&] { ++underClicks; });
+  std::vector<int> chosen;
+  dropdown->onValueChanged.AddListener([&](int v) { chosen.push_back(v); });
+  runner->StepFrames(1);
+  EXPECT_EQ(caption->text, "English");
+
+  runner->Tap(Screen({0, 0}));
+  EXPECT_TRUE(dropdown->IsExpanded());
+  const uint32_t textsOpen = runner->LastStats().texts;
+  EXPECT_GE(textsOpen, 3u);  // the three rows are drawn
+
+  runner->Tap(Screen({0, -25 - 50 - 25}));  // the middle of row 1, over the button
+  EXPECT_FALSE(dropdown->IsExpanded());
+  EXPECT_EQ(dropdown->Value(), 1);
+  EXPECT_THAT(chosen, ElementsAre(1));
+  EXPECT_EQ(caption->text, "Deutsch");
+  EXPECT_EQ(underClicks, 0);
+
+  runner->Tap(Screen({0, 0}));
+  ASSERT_TRUE(dropdown->IsExpanded());
+  runner->Tap(Screen({300, 500}));  // outside: closes, chooses nothing
+  EXPECT_FALSE(dropdown->IsExpanded());
+  EXPECT_THAT(chosen, ElementsAre(1));
+
+  // A list whose owner goes away closes with it.
+  runner->Tap(Screen({0, 0}));
+  ASSERT_TRUE(dropdown->IsExpanded());
+  box->GetObject()->SetActive(false);
+  EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+// [SECTION] drawing of UI graphics
+
+TEST_F(UiTest, CanvasGroupAlphaMultipliesIntoVertexColoursAndOutlinesDrawBehind) {
+  Object* page = Object::Create("Page", canvas);
+  page->AddComponent<ui::CanvasGroup>()->alpha = 0.5f;
+  Object* inner = Object::Create("Inner", page);
+  inner->AddComponent<ui::CanvasGroup>()->alpha = 0.5f;
+  ui::Image* img = AddImage("Coin", {0, 0}, {100, 100}, inner);
+  img->color = {1, 1, 0, 0.8f};
+  auto* outline = img->GetObject()->AddComponent<ui::Outline>();
+  outline->effectColor = {0, 0, 0, 1};
+  outline->effectDistance = {2, -2};
+  runner->StepFrames(1);
+  const DrawList& list = Drawn();
+  ASSERT_FALSE(list.Vertices().empty());
+  // Four outline copies come first, then the image; every colour carries 0.25 of the groups.
+  const std::size_t per = list.Vertices().size() / 5;
+  EXPECT_EQ(list.Vertices().size(), per * 5);
+  EXPECT_NEAR(list.Vertices().front().color.a, 0.8f * 0.25f, 1e-5f);
+  EXPECT_EQ(list.Vertices().front().color.r, 0);
+  const DrawVertex& last = list.Vertices().back();
+  EXPECT_NEAR(last.color.a, 0.8f * 0.25f, 1e-5f);
+  EXPECT_EQ(last.color.r, 1);
+  EXPECT_EQ(list.Stats().sprites, 1u);
+
+  page->GetComponent<ui::CanvasGroup>()->alpha = 0;
+  runner->StepFrames(1);
+  for (const DrawVertex& v : Drawn().Vertices()) EXPECT_EQ(v.color.a, 0);
+}
+
+TEST_F(UiTest, ImageSizesFitsAndFillsFromItsSprite) {
+  Sprite* wide = Assets::Load<Sprite>("Sprites/Square");  // 200 x 100
+  ASSERT_NE(wide, nullptr);
+  ui::Image* img = AddImage("Pic", {0, 0}, {10, 10});
+  img->sprite = wide;
+  img->SetNativeSize();
+  EXPECT_EQ(img->GetObject()->GetComponent<ui::RectTransform>()->size, (Vec2{200, 100}));
+
+  auto bounds = [&] {
+    runner->StepFrames(1);
+    float lo = 1e9f, hi = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const DrawVertex& v : Drawn().Vertices()) {
+      lo = std::min(lo, v.position.x);
+      hi = std::max(hi, v.position.x);
+      top = std::min(top, v.position.y);
+      bottom = std::max(bottom, v.position.y);
+    }
+    return std::vector<float>{lo, hi, top, bottom};
+  };
+  EXPECT_THAT(bounds(), ElementsAre(260, 460, 617, 717));
+  img->GetObject()->GetComponent<ui::RectTransform>()->size = {100, 100};
+  img->preserveAspect = true;
+  EXPECT_THAT(bounds(), ElementsAre(310, 410, 642, 692));  // 100 x 50, centred
+  img->preserveAspect = false;
+  img->type = ui::ImageType::Filled;
+  img->fillAmount = 0.25f;
+  EXPECT_THAT(bounds(), ElementsAre(310, 335, 617, 717));
+}
+
+TEST_F(UiTest, TextBestFitShrinksUntilTheTextFitsItsRectangle) {
+  Object* o = Object::Create("Title", canvas);
+  o->AddComponent<ui::RectTransform>()->size = {200, 40};
+  auto* text = o->AddComponent<ui::Text>();
+  text->text = "A rather long title";
+  text->fontSize = 60;
+  EXPECT_EQ(text->ShownFontSize(), 60);
+  text->bestFit = true;
+  const int fitted = text->ShownFontSize();
+  EXPECT_LT(fitted, 60);
+  EXPECT_GE(fitted, text->minSize);
+  const Vec2 size = text->PreferredSize();
+  EXPECT_LE(size.x, 200.5f);
+  EXPECT_LE(size.y, 40.5f);
+  runner->StepFrames(1);
+  EXPECT_EQ(Drawn().Stats().texts, 1u);
+}
+
+}  // namespace

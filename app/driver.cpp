@@ -27,24 +27,24 @@ std::string NeedNumber(const Json& v, double min, double max, double& out) {
 
 }  // namespace
 
-Driver::Driver(std::ostream& out, std::function<void()> restart) : _out(out), _restart(std::move(restart)) {
+Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hooks)) {
   _eventListener = platform::EventStream::AddListener(
       [this](std::string_view kind, const OrderedJson& fields) { Print(kind, fields); });
   _logListener = platform::Debug::AddListener([this](const platform::LogEntry& e) {
     if (e.level == platform::LogLevel::Error) Print("log_error", {{"message", e.text}});
   });
 
-  AddCommand("wait", [](const Json& c) {
+  AddCommand("wait", [this](const Json& c) {
     double s = 0;
     if (auto err = NeedNumber(c["wait"], 0, kMaxWaitSeconds, s); !err.empty()) return "wait: " + err;
-    platform::Engine::StepSeconds(s);
+    _hooks.stepSeconds(s);
     return std::string();
   });
-  AddCommand("frames", [](const Json& c) {
+  AddCommand("frames", [this](const Json& c) {
     double n = 0;
     if (auto err = NeedNumber(c["frames"], 0, kMaxWaitSeconds * 60, n); !err.empty()) return "frames: " + err;
     if (n != std::floor(n)) return std::string("frames: expected a whole number");
-    platform::Engine::StepFrames(static_cast<int>(n));
+    _hooks.stepFrames(static_cast<int>(n));
     return std::string();
   });
   AddCommand("clock", [](const Json& c) {
@@ -107,7 +107,7 @@ Driver::Driver(std::ostream& out, std::function<void()> restart) : _out(out), _r
   AddCommand("restart", [this](const Json& c) {
     if (c["restart"] != true) return std::string("restart: expected true");
     Print("restart", OrderedJson::object());
-    if (_restart) _restart();
+    if (_hooks.restart) _hooks.restart();
     return std::string();
   });
 }
@@ -115,6 +115,21 @@ Driver::Driver(std::ostream& out, std::function<void()> restart) : _out(out), _r
 Driver::~Driver() {
   platform::EventStream::RemoveListener(_eventListener);
   platform::Debug::RemoveListener(_logListener);
+}
+
+bool Driver::ReadPoint(const Json& value, float& x, float& y, std::string& error) {
+  if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+    error = "expected a point [x, y] in design pixels";
+    return false;
+  }
+  const double dx = value[0].get<double>(), dy = value[1].get<double>();
+  if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e6 || std::fabs(dy) > 1e6) {
+    error = "the point is out of range";
+    return false;
+  }
+  x = static_cast<float>(dx);
+  y = static_cast<float>(dy);
+  return true;
 }
 
 void Driver::AddCommand(std::string name, Command handler) {

@@ -19,8 +19,14 @@ class Driver {
   // A command handler gets the whole command object; it returns an error text, empty on success.
   using Command = std::function<std::string(const Json& command)>;
 
-  // `restart` starts a new process on the same store (the app's boot sequence).
-  Driver(std::ostream& out, std::function<void()> restart);
+  // How the driver moves the app on: frames of the fixed step, seconds of them, and a restart (a new process on
+  // the same store: the app's boot sequence).
+  struct Hooks {
+    std::function<void(int frames)> stepFrames;
+    std::function<void(double seconds)> stepSeconds;
+    std::function<void()> restart;
+  };
+  Driver(std::ostream& out, Hooks hooks);
   ~Driver();
   Driver(const Driver&) = delete;
   Driver& operator=(const Driver&) = delete;
@@ -32,12 +38,15 @@ class Driver {
   // Runs one line (1-based number for messages).
   bool RunLine(const std::string& line, int number);
 
+  // Reads a point [x, y] in design pixels; false with `error` set.
+  static bool ReadPoint(const Json& value, float& x, float& y, std::string& error);
+
   // Writes an event line: {"event": kind, "frame": n, ...fields}.
   void Print(std::string_view kind, const nlohmann::ordered_json& fields);
 
  private:
   std::ostream& _out;
-  std::function<void()> _restart;
+  Hooks _hooks;
   std::map<std::string, Command, std::less<>> _commands;
   int _eventListener = 0;
   int _logListener = 0;

@@ -1,5 +1,6 @@
 // The `puzzle` executable: the window on the first scene of the build list, or, with --headless --script, the
-// headless driver. Boot order: seed, content root, settings store, first scene.
+// headless driver. Boot order: seed, content root, touch wiring, first scene; the settings store opens once per
+// run and survives a scripted restart.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -7,17 +8,25 @@
 #include <SDL.h>
 
 #include "platform/assets/assets.h"
+#include "platform/backend/frame_runner.h"
+#include "platform/input/pointer_router.h"
 #include "platform/platform.h"
 #include "platform/store/sqlite_prefs_backend.h"
 #include "platform/store/user_data_dir.h"
 #include "app/driver.h"
+#include "app/media_commands.h"
 #include "app/options.h"
 
 namespace {
 
-// Everything a new process of the app does before its first frame, except opening the store (a restart keeps it).
+// Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
   platform::Random::InitState(options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks64())));
+  // A touch that no UI element takes goes to the world object whose collider is under it.
+  platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
+    platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
+    return hit ? hit->GetObject() : nullptr;
+  });
   platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
                                                    : std::filesystem::path(options.assets));
   if (platform::SceneManager::SceneCount() == 0) {
@@ -49,52 +58,47 @@ int RunHeadless(const app::Options& options) {
     return 2;
   }
   platform::Debug::SetEcho(false);  // errors become event lines
-  app::Driver driver(std::cout, [&] {
+  auto runner = platform::FrameRunner::Headless();
+  app::Driver::Hooks hooks;
+  hooks.stepFrames = [&](int n) { runner->StepFrames(n); };
+  hooks.stepSeconds = [&](double s) { runner->StepSeconds(s); };
+  hooks.restart = [&] {
     const platform::DateTime now = platform::Clock::Now();  // the wall clock goes on across a restart
     platform::ProcessState::Reset();
     platform::Clock::Set(now);
     StepClockWithFrames();
     BootProcess(options);
-    platform::Engine::StepFrames(1);
-  });
+    runner->StepFrames(1);
+  };
+  app::Driver driver(std::cout, hooks);
+  app::AddMediaCommands(driver, *runner);
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();
   BootProcess(options);
-  platform::Engine::StepFrames(1);  // the first scene loads at the end of the first frame
+  runner->StepFrames(1);  // the first scene loads at the end of the first frame
   driver.Print("started", {{"scene", platform::SceneManager::GetActiveScene().Name()}});
   driver.Run(script);
+  runner.reset();
+  platform::Prefs::Save();
   return 0;
 }
 
 int RunWindow(const app::Options& options) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "puzzle: cannot start SDL video: %s\n", SDL_GetError());
+  std::string error;
+  auto runner = platform::FrameRunner::OpenWindow({}, error);
+  if (!runner) {
+    std::fprintf(stderr, "puzzle: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("Pocket Puzzles", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 405, 750,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (!window) {
-    std::fprintf(stderr, "puzzle: cannot open a window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 1;
-  }
+  platform::Audio::UseSdl();
   std::string notice = OpenStore(options);
   if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
   BootProcess(options);
-  uint64_t last = SDL_GetPerformanceCounter();
-  for (bool running = true; running;) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-      if (e.type == SDL_QUIT) running = false;
-    const uint64_t now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-    last = now;
-    platform::Engine::Step(static_cast<float>(dt > 0.1 ? 0.1 : dt));
-    SDL_Delay(16);
-  }
-  SDL_DestroyWindow(window);
-  SDL_Quit();
+  runner->Run();
+  platform::Prefs::Save();
+  platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
+  runner.reset();
   return 0;
 }
 

@@ -212,10 +212,10 @@ void ResolveFixups(ReadContext& ctx) {
     std::string why;
     Object* target = ResolvePath(f, ctx.scene, ctx.allowAbsolute, why);
     if (!target) {
-      ctx.Error(f.jsonPath + ": reference \"" + f.path + "\": " + why);
+      ctx.ErrorAt(f.jsonPath, "reference \"" + f.path + "\": " + why);
       continue;
     }
-    if (!f.assign(target)) ctx.Error(f.jsonPath + ": reference \"" + f.path + "\": the object has no such component");
+    if (!f.assign(target)) ctx.ErrorAt(f.jsonPath, "reference \"" + f.path + "\": the object has no such component");
   }
   ctx.Fixups().clear();
 }
@@ -229,7 +229,8 @@ Object* ReadObjectTree(const Json& node, ReadContext& ctx, Scene& scene, Object*
   if (!ctx.deferFixups) ResolveFixups(ctx);
   ctx.treeRoot = outerRoot;
   if (root && ctx.Errors().size() != errorsBefore) {
-    // Nothing half-made stays behind.
+    // Nothing half-made stays behind, and no deferred reference may point into it.
+    std::erase_if(ctx.Fixups(), [root](const ReadContext::Fixup& f) { return f.treeRoot == root; });
     Engine::DestroyNow(*root);
     return nullptr;
   }

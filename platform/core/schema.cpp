@@ -23,6 +23,10 @@ void ReadContext::Error(std::string_view message) {
   _errors.push_back(PathText() + ": " + std::string(message));
 }
 
+void ReadContext::ErrorAt(std::string_view jsonPath, std::string_view message) {
+  _errors.push_back(std::string(jsonPath) + ": " + std::string(message));
+}
+
 std::string ReadContext::ErrorText() const {
   std::string out = _file + ": ";
   for (std::size_t i = 0; i < _errors.size(); ++i) {
@@ -105,6 +109,11 @@ std::map<std::string, ClassInfo, std::less<>>& Registry() {
   return registry;
 }
 }  // namespace
+
+void ReportReservedField(std::string_view typeName, std::string_view field) {
+  Debug::LogError(std::string(typeName) + ": a field may not be named \"" + std::string(field) +
+                  "\" (content uses that key for the component itself); rename it in Fields");
+}
 
 void Schema::Add(const ClassInfo& info) {
   Registry()[std::string(info.name)] = info;

@@ -43,6 +43,8 @@ class ReadContext {
   std::string PathText() const;
   // Records an error at the current path. Reading goes on to report further faults; the request fails.
   void Error(std::string_view message);
+  // Records an error at `jsonPath` (a path remembered earlier, such as a deferred reference's).
+  void ErrorAt(std::string_view jsonPath, std::string_view message);
   bool Ok() const { return _errors.empty(); }
   const std::vector<std::string>& Errors() const { return _errors; }
   // "file: /path: message; ..." for the log.
@@ -169,6 +171,17 @@ struct FieldCopier {
   template <class F>
   void operator()(std::string_view, F& field) {
     CopyValue(*static_cast<const F*>(src[next++]), field, ctx);
+  }
+};
+
+void ReportReservedField(std::string_view typeName, std::string_view field);
+
+// Reports fields whose names clash with the reserved keys of a component in content.
+struct FieldNameCheck {
+  std::string_view typeName;
+  template <class F>
+  void operator()(std::string_view name, F&) {
+    if (name == "type" || name == "enabled") ReportReservedField(typeName, name);
   }
 };
 
@@ -367,6 +380,12 @@ bool Schema::Register() {
       VisitFields(const_cast<T&>(static_cast<const T&>(c)), v);
     };
     info.copy = [](Component& c, FieldCopier& v) { VisitFields(static_cast<T&>(c), v); };
+    if constexpr (std::is_default_constructible_v<T>) {
+      // "type" and "enabled" are the component's own keys in content; a field of that name could never be read.
+      T probe;
+      FieldNameCheck check{info.name};
+      VisitFields(probe, check);
+    }
     Add(info);
     return true;
   }();

@@ -22,7 +22,7 @@ class Image : public Graphic {
     v("sprite", sprite);
     v("color", color);
     v("preserveAspect", preserveAspect);
-    v("type", type);
+    v("imageType", type);
     v("fillAmount", fillAmount);
     v("raycastTarget", raycastTarget);
   }

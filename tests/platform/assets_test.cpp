@@ -247,3 +247,19 @@ TEST_F(AssetsTest, ClearingTheCacheInvalidatesTemplateHandles) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(AssetsTest, ABadRootInASceneWithDeferredReferencesFailsCleanly) {
+  Write("Scenes/build.json", R"({"scenes": ["Scenes/Bad"]})");
+  // The first root is bad and holds a reference that is resolved only after every root was read.
+  Write("Scenes/Bad.scene.json", R"({"objects": [
+    {"name": "A", "components": [{"type": "fixtures.Coin", "sparkle": "Kid", "value": "x"}], "children": [{"name": "Kid"}]},
+    {"name": "B"}]})");
+  UseRoot();
+  LogCapture log;
+  SceneManager::LoadScene(0);
+  Frames();
+  EXPECT_EQ(log.Errors("/objects/0/components/0/value"), 1);
+  EXPECT_EQ(FindObjectByPath("B"), nullptr);
+}
+}  // namespace

@@ -87,6 +87,10 @@ void Dropdown::ListGeometry(float& left, float& right, float& top, float& rowHei
   right = hi.x;
   top = lo.y;
   rowHeight = itemHeight > 0 ? itemHeight : std::max(1.f, hi.y - lo.y);
+  // The list opens below the control, or above it when it would run off the bottom of the screen.
+  const float listHeight = rowHeight * static_cast<float>(options.size());
+  const Vec3 bottom = Camera::main()->WorldToScreenPoint(GetObject()->TransformPoint({left, top - listHeight, 0}));
+  if (bottom.y > kDesignHeight) top = hi.y + listHeight;
 }
 
 void Dropdown::DrawOverlay(DrawContext& ctx) {

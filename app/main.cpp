@@ -1,7 +1,9 @@
 // The `puzzle` executable: the window on the first scene of the build list, or, with --headless --script, the
 // headless driver. Boot order: seed, content root, touch wiring, first scene; the settings store opens once per
 // run and survives a scripted restart.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -18,6 +20,9 @@
 #include "app/options.h"
 
 namespace {
+
+// When the process entered main, for the start-up benchmark's in-process figure.
+const auto kMainEntered = std::chrono::steady_clock::now();
 
 // Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
@@ -77,7 +82,12 @@ int RunHeadless(const app::Options& options) {
   StepClockWithFrames();
   BootProcess(options);
   runner->StepFrames(1);  // the first scene loads at the end of the first frame
-  driver.Print("started", {{"scene", platform::SceneManager::GetActiveScene().Name()}});
+  nlohmann::ordered_json started = {{"scene", platform::SceneManager::GetActiveScene().Name()}};
+  // Opt-in, so that a recorded session's output stays the same from run to run.
+  if (std::getenv("PUZZLE_BOOT_TIMING"))
+    started["boot_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
+  driver.Print("started", started);
   driver.Run(script);
   runner.reset();
   platform::Prefs::Save();

@@ -68,7 +68,7 @@ void ApplyAnimation(const AnimationData& animation, float time, Skeleton& skelet
     Slot& slot = slots[static_cast<std::size_t>(t.slot)];
     if (!t.attachment.empty())
       slot.SetAttachmentIndex(time < t.attachment.front().time ? slot.Data().attachment
-                                                                : t.attachment[KeyAt(t.attachment, time)].attachment);
+                                                               : t.attachment[KeyAt(t.attachment, time)].attachment);
     if (!t.color.empty()) slot.color = Sample(t.color, time);
   }
 }
@@ -91,8 +91,8 @@ int TrackEvent::Add(Callback fn) {
 
 int TrackEvent::Add(const Component& owner, Callback fn) {
   const int id = _nextId++;
-  _subscribers.push_back(
-      std::make_unique<Subscriber>(Subscriber{id, true, Ref<Component>(const_cast<Component*>(&owner)), std::move(fn)}));
+  _subscribers.push_back(std::make_unique<Subscriber>(
+      Subscriber{id, true, Ref<Component>(const_cast<Component*>(&owner)), std::move(fn)}));
   return id;
 }
 
@@ -165,8 +165,8 @@ TrackEntry* AnimationState::SetAnimation(int track, std::string_view name, bool 
   }
   const AnimationData* animation = data->FindAnimation(name);
   if (!animation) {
-    Debug::LogError("AnimationState.SetAnimation: no animation \"" + std::string(name) + "\" on " +
-                    FigureName(_owner) + " (animations: " + data->AnimationNames() + "); " +
+    Debug::LogError("AnimationState.SetAnimation: no animation \"" + std::string(name) + "\" on " + FigureName(_owner) +
+                    " (animations: " + data->AnimationNames() + "); " +
                     (_current ? "\"" + _current->AnimationName() + "\" goes on" : "nothing plays"));
     return nullptr;
   }

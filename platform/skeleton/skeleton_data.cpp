@@ -16,12 +16,10 @@ namespace {
 
 const std::initializer_list<std::string_view> kTopMembers = {"bones", "slots", "skins", "animations"};
 const std::initializer_list<std::string_view> kBoneMembers = {"name",     "parent", "x",     "y",
-                                                                  "rotation", "scaleX", "scaleY"};
+                                                              "rotation", "scaleX", "scaleY"};
 const std::initializer_list<std::string_view> kSlotMembers = {"name", "bone", "attachment", "color"};
-const std::initializer_list<std::string_view> kPlacementMembers = {"x",      "y",      "rotation",
-                                                                       "scaleX", "scaleY", "sprite"};
-const std::initializer_list<std::string_view> kInlineSpriteMembers = {"size", "pivot", "pixelsPerUnit",
-                                                                          "shapes"};
+const std::initializer_list<std::string_view> kPlacementMembers = {"x", "y", "rotation", "scaleX", "scaleY", "sprite"};
+const std::initializer_list<std::string_view> kInlineSpriteMembers = {"size", "pivot", "pixelsPerUnit", "shapes"};
 
 // Pushes one segment of the JSON path for the lifetime of the scope.
 class PathScope {
@@ -103,8 +101,8 @@ struct SkeletonReader {
   void ReadBones(const Json& root) {
     auto it = root.find("bones");
     if (it == root.end() || !it->is_array() || it->empty()) {
-      Error("bones", it == root.end() ? "missing; a figure needs at least one bone"
-                                      : "expected an array of at least one bone");
+      Error("bones",
+            it == root.end() ? "missing; a figure needs at least one bone" : "expected an array of at least one bone");
       return;
     }
     PathScope scope(ctx, "bones");
@@ -156,7 +154,8 @@ struct SkeletonReader {
         cyclic = true;
         std::string chain;
         const auto from = std::find(walk.begin(), walk.end(), b);
-        for (auto w = from; w != walk.end(); ++w) chain += "\"" + d._bones[static_cast<std::size_t>(*w)].name + "\" -> ";
+        for (auto w = from; w != walk.end(); ++w)
+          chain += "\"" + d._bones[static_cast<std::size_t>(*w)].name + "\" -> ";
         chain += "\"" + d._bones[static_cast<std::size_t>(b)].name + "\"";
         PathScope at(ctx, static_cast<std::size_t>(walk.back()));
         Error("parent", "the bones " + chain + " form a cycle; a bone cannot be its own ancestor");
@@ -314,7 +313,8 @@ struct SkeletonReader {
     // Tables sized now that every slot's attachment names are known.
     for (auto& skin : d._skins) {
       skin->parts.resize(d._slots.size());
-      for (std::size_t s = 0; s < d._slots.size(); ++s) skin->parts[s].assign(d._slots[s].attachmentNames.size(), nullptr);
+      for (std::size_t s = 0; s < d._slots.size(); ++s)
+        skin->parts[s].assign(d._slots[s].attachmentNames.size(), nullptr);
     }
     for (auto& p : pending) {
       SkinData& skin = *d._skins[p.skin];

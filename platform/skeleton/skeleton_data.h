@@ -52,9 +52,9 @@ struct SlotData {
 // One drawable part: a sprite placed on its bone.
 struct Attachment {
   std::string name;
-  Affine2D toBone;                // sprite pixels -> bone space (figure px)
+  Affine2D toBone;                 // sprite pixels -> bone space (figure px)
   const Sprite* sprite = nullptr;  // never null once loaded
-  std::unique_ptr<Sprite> owned;  // set for inline parts
+  std::unique_ptr<Sprite> owned;   // set for inline parts
 };
 
 struct SkinData {

@@ -73,8 +73,7 @@ void SkeletonFigure::DrawFigure(DrawContext& ctx, const Affine2D& figureToDesign
     const Attachment* part = _skeleton.AttachmentOf(slot);
     if (!part || slot.color.a <= 0) continue;
     const Color c{slot.color.r * tint.r, slot.color.g * tint.g, slot.color.b * tint.b, slot.color.a * tint.a};
-    ctx.AddMesh(part->sprite->GetMesh(), figureToDesign * slot.GetBone().WorldMatrix() * part->toBone, c,
-                replaceRgb);
+    ctx.AddMesh(part->sprite->GetMesh(), figureToDesign * slot.GetBone().WorldMatrix() * part->toBone, c, replaceRgb);
   }
 }
 

@@ -41,7 +41,9 @@ class SkeletonFigure {
   bool IsValid() const { return _skeleton.Data() != nullptr; }
 
   Skeleton& GetSkeleton() { return _skeleton; }
-  class AnimationState& AnimationState() { return _state; }
+  class AnimationState& AnimationState() {
+    return _state;
+  }
 
   // Mirror and size of figure space (figure px, y up) in the component's local space.
   Affine2D FigureToLocal(float pixelsPerLocalUnit) const;

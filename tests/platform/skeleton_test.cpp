@@ -268,16 +268,16 @@ TYPED_TEST(FigureTest, SkinsSwitchAttachmentsAndTheDefaultSkinFillsWhatASkinLack
   // Colours drawn: slot colour x part colour x component colour.
   auto drew = [](Color c) {
     for (const DrawVertex& v : RenderSystem::LastFrame().Vertices())
-      if (std::fabs(v.color.r - c.r) < kEps && std::fabs(v.color.g - c.g) < kEps &&
-          std::fabs(v.color.b - c.b) < kEps && std::fabs(v.color.a - c.a) < kEps)
+      if (std::fabs(v.color.r - c.r) < kEps && std::fabs(v.color.g - c.g) < kEps && std::fabs(v.color.b - c.b) < kEps &&
+          std::fabs(v.color.a - c.a) < kEps)
         return true;
     return false;
   };
   ASSERT_TRUE(sk.SetSkin("01"));
   this->Frames();
   EXPECT_NE(sk.AttachmentOf(hat), defaultCap);
-  EXPECT_TRUE(drew({1, 0, 0, 0.5f}));                                  // skin 01's red cap, half transparent
-  EXPECT_FALSE(drew({0, 1, 0, 0.5f}));                                 // not the default's green one
+  EXPECT_TRUE(drew({1, 0, 0, 0.5f}));                               // skin 01's red cap, half transparent
+  EXPECT_FALSE(drew({0, 1, 0, 0.5f}));                              // not the default's green one
   EXPECT_EQ(sk.AttachmentOf(body), data.DefaultSkin().Find(0, 0));  // 01 has no body: the default's
 
   f->color = {0.5f, 0.5f, 0.5f, 1};
@@ -394,8 +394,8 @@ TEST_F(SkeletonDataTest, KeysInterpolateLinearlyOrStepAndHoldOutsideTheirRange) 
     float hatGreen;
   };
   const Case cases[] = {
-      {0.f, {0, 0}, {1, 1}, "cap", 1},           // before the first attachment key: the setup one
-      {0.2f, {0, 0}, {1.4f, 0.8f}, "", 0.6f},    // stepped translation holds; hat hidden
+      {0.f, {0, 0}, {1, 1}, "cap", 1},         // before the first attachment key: the setup one
+      {0.2f, {0, 0}, {1.4f, 0.8f}, "", 0.6f},  // stepped translation holds; hat hidden
       {0.25f, {10, 20}, {1.5f, 0.75f}, "", 0.5f},
       {0.4f, {10, 20}, {1.8f, 0.6f}, "crown", 0.2f},  // after the last translation key: held
       {9.f, {10, 20}, {2, 0.5f}, "crown", 0},         // clamped to the end
@@ -440,7 +440,8 @@ TEST_F(SkeletonDataTest, LoadErrorsNameTheJsonPathOfEachFault) {
       {"{" + bones + R"(, "slots": [{"name": "s", "bone": "q"}]})", "/slots/0/bone: no bone named \"q\""},
       {"{" + bones + ", " + slot + "}", "/slots/0/attachment: no skin gives slot \"s\" an attachment \"a\""},
       {"{" + bones + ", " + slot + R"(, "skins": {"01": {"t": {}}}})", "/skins/01/t: no slot named \"t\""},
-      {"{" + bones + ", " + slot + R"(, "skins": {"default": {"s": {"a": {"size": [4, 4], "shapes": [{"type": "circle"}]}}}}})",
+      {"{" + bones + ", " + slot +
+           R"(, "skins": {"default": {"s": {"a": {"size": [4, 4], "shapes": [{"type": "circle"}]}}}}})",
        "/skins/default/s/a/shapes/0/radius: missing"},
       {"{" + bones + ", " + slot + R"(, "skins": {"default": {"s": {"a": {"sprite": "Sprites/Star", "shapes": []}}}}})",
        "/skins/default/s/a/sprite: an attachment names a sprite or draws inline shapes, not both"},
@@ -480,9 +481,7 @@ TEST_F(SkeletonDataTest, LoadErrorsNameTheJsonPathOfEachFault) {
 TEST_F(SkeletonDataTest, ABrokenFileFailsOnlyItsOwnLoadAndNamesTheFile) {
   const auto dir = std::filesystem::temp_directory_path() / "skeleton_test_root";
   std::filesystem::create_directories(dir / "Figures");
-  {
-    std::ofstream(dir / "Figures" / "Bad.skeleton.json") << R"({"bones": [{"name": "a", "parent": "a"}]})";
-  }
+  { std::ofstream(dir / "Figures" / "Bad.skeleton.json") << R"({"bones": [{"name": "a", "parent": "a"}]})"; }
   Assets::SetRoot(dir);
   LogCapture log;
   EXPECT_EQ(Assets::Load<SkeletonData>("Figures/Bad"), nullptr);

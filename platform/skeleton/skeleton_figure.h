@@ -25,7 +25,7 @@ class SkeletonFigure {
   float timeScale = 1;  // times game time; 0 holds the pose (negative is refused)
   bool flipX = false;   // mirrored about the figure's origin
 
-  SkeletonFigure(const Component& owner) : _state(_skeleton, owner), _owner(owner) {}  // NOLINT: base of a component
+  explicit SkeletonFigure(const Component& owner) : _state(_skeleton, owner), _owner(owner) {}
   virtual ~SkeletonFigure() = default;
   SkeletonFigure(const SkeletonFigure&) = delete;
   SkeletonFigure& operator=(const SkeletonFigure&) = delete;

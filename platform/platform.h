@@ -26,5 +26,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "platform/skeleton/skeleton_graphic.h"
 #include "platform/text/text_rasterizer.h"
 #include "platform/tween/tween.h"

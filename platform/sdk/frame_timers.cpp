@@ -17,8 +17,8 @@ struct LiveSet {
   FrameTimers* timers;
 };
 std::vector<LiveSet>& Live() {
-  static std::vector<LiveSet> live;
-  return live;
+  static auto* live = new std::vector<LiveSet>();  // never destroyed: timer sets may outlive static destruction
+  return *live;
 }
 uint32_t g_nextSerial = 1;
 

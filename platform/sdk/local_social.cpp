@@ -1,6 +1,7 @@
 #include "platform/sdk/local_social.h"
 
 #include "platform/core/debug.h"
+#include "platform/sdk/secrets.h"
 
 namespace platform::sdk {
 namespace {
@@ -100,13 +101,16 @@ void LocalSocial::ShareLink(const ShareContent& content, std::function<void(cons
     _answers.Post([reply, r] { reply(r); });
     return;
   }
-  // The dialog shows the link to the player; it is not logged (the store address is a build setting).
-  WithDialog({"Share", "Share this link?\n" + content.contentUrl, "Share", "Cancel"}, [this, reply](bool accepted) {
-    ShareResult r;
-    r.cancelled = !accepted;
-    if (accepted && _sharePostId) r.postId = "local-post-" + std::to_string(++_posts);
-    reply(r);
-  });
+  // The store address is a build setting: the dialog names it rather than printing it, and nothing logs it.
+  const bool isSetting = Secrets::Redact(content.contentUrl) != content.contentUrl;
+  WithDialog({"Share", isSetting ? "Share this app's store page?" : "Share this link?\n" + content.contentUrl, "Share",
+              "Cancel"},
+             [this, reply](bool accepted) {
+               ShareResult r;
+               r.cancelled = !accepted;
+               if (accepted && _sharePostId) r.postId = "local-post-" + std::to_string(++_posts);
+               reply(r);
+             });
 }
 
 }  // namespace platform::sdk

@@ -16,8 +16,9 @@ struct Registry {
   std::vector<std::shared_ptr<void>> retired;
 };
 Registry& R() {
-  static Registry r;
-  return r;
+  // Never destroyed: the sets would otherwise be torn down at exit after statics they use (logs, timers).
+  static auto* r = new Registry();
+  return *r;
 }
 
 const bool kReset = ProcessState::OnReset([] {

@@ -23,6 +23,9 @@ using namespace platform;
 using namespace platform::sdk;
 using nlohmann::json;
 
+// The shipped settings, named directly: another test may have pointed the content root elsewhere.
+const fs::path kSettings = fs::path(PUZZLE_ASSET_DIR) / "Settings";
+
 std::vector<json> ReadLines(const fs::path& file) {
   std::vector<json> out;
   std::ifstream in(file);
@@ -56,6 +59,7 @@ class SdkTest : public testing_support::EngineTest {
   LocalServices& Local(json ads = nullptr, std::optional<bool> online = true) {
     LocalOptions o;
     o.dataDir = _dir / "data";
+    o.settingsDir = kSettings;
     o.adSettings = std::move(ads);
     o.online = online;
     return Services::UseLocal(std::move(o));
@@ -405,7 +409,7 @@ TEST_F(SdkTest, AnalyticsLinesAreAppendedAsJsonAndSurviveAReopen) {
 
 TEST_F(SdkTest, AttributionHoldsReportsUntilStartAndNeverWritesBuildSecrets) {
   std::string error;
-  const auto build = BuildSettings::Load(&error);
+  const auto build = BuildSettings::LoadFile(kSettings / "build.json", &error);
   ASSERT_TRUE(build) << error;
   Local();
   Attribution& a = Services::Attribution();
@@ -511,6 +515,7 @@ TEST_F(SdkRemoteTest, FetchOutcomesFollowTheFile) {
 TEST_F(SdkTest, DependencyCheckAnswersAsConfiguredAFrameLater) {
   for (DependencyStatus expected : {DependencyStatus::Available, DependencyStatus::UnavailableMissing}) {
     LocalOptions o;
+    o.settingsDir = kSettings;
     o.dependencyStatus = expected;
     Services::UseLocal(o);
     std::optional<DependencyStatus> got;
@@ -607,6 +612,7 @@ TEST_F(SdkLocaleTest, CountryAndLanguageComeFromTheSettingElseTheEnvironment) {
     setenv("LC_ALL", c.lcAll, 1);
     setenv("LANG", c.lang, 1);
     LocalOptions o;
+    o.settingsDir = kSettings;
     o.country = c.country;
     Services::UseLocal(o);
     EXPECT_EQ(Services::Locale().LanguageCode(), c.wantLanguage);
@@ -616,6 +622,7 @@ TEST_F(SdkLocaleTest, CountryAndLanguageComeFromTheSettingElseTheEnvironment) {
   LogCapture log;
   setenv("LC_ALL", "fr_FR.UTF-8", 1);
   LocalOptions o;
+  o.settingsDir = kSettings;
   o.country = "FRA";
   Services::UseLocal(o);
   EXPECT_EQ(log.Errors("country setting"), 1);
@@ -635,7 +642,7 @@ TEST_F(SdkTest, ReachabilityCanBeForcedOfflineAndBackToTheSystem) {
 
 TEST_F(SdkTest, ShippedBuildSettingsLoadWithValuesOfTheirForms) {
   std::string error;
-  const auto s = BuildSettings::Load(&error);
+  const auto s = BuildSettings::LoadFile(kSettings / "build.json", &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->mediationSdkKey.size(), 86u);
   for (int f = 0; f < kAdFormatCount; ++f) EXPECT_EQ(s->AdUnitId(static_cast<AdFormat>(f)).size(), 16u);

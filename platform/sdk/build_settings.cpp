@@ -74,6 +74,12 @@ std::optional<BuildSettings> Fail(std::string text, std::string* error) {
   if (error) *error = std::move(text);
   return std::nullopt;
 }
+
+// "<file>: <member> <fault>": the member is named, its value never is.
+std::optional<BuildSettings> FailMember(const std::string& file, const std::string& member, const std::string& fault,
+                                        std::string* error) {
+  return Fail(file + ": " + member + " " + fault, error);
+}
 }  // namespace
 
 const std::string& BuildSettings::AdUnitId(AdFormat format) const {
@@ -118,10 +124,11 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
       if (dot == std::string::npos) break;
       start = dot + 1;
     }
-    if (!node) return Fail(label + ": " + path + " is missing", error);
-    if (!node->is_string()) return Fail(label + ": " + path + " must be a string (" + m.form + ")", error);
+    const std::string form = m.form;
+    if (!node) return FailMember(label, path, "is missing", error);
+    if (!node->is_string()) return FailMember(label, path, "must be a string of " + form, error);
     const std::string& value = node->get_ref<const std::string&>();
-    if (!m.valid(value)) return Fail(label + ": " + path + " is malformed: it must be " + m.form, error);
+    if (!m.valid(value)) return FailMember(label, path, "is malformed: it must be " + form, error);
     s.*m.field = value;
   }
   for (const Member& m : kMembers) Secrets::Register(m.path, s.*m.field);

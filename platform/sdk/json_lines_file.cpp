@@ -10,7 +10,7 @@
 
 namespace platform::sdk {
 
-bool JsonLinesFile::Append(const std::string& kind, const std::string& name, nlohmann::ordered_json params) {
+bool JsonLinesFile::Append(const std::string& kind, const std::string& name, const nlohmann::ordered_json& params) {
   nlohmann::ordered_json line = {
       {"time", Clock::Now().ToString()},
       {"kind", kind},

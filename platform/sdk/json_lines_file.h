@@ -20,7 +20,7 @@ class JsonLinesFile {
   explicit JsonLinesFile(std::filesystem::path file) : _file(std::move(file)) {}
 
   // Appends one line. Returns false (with one logged error naming the file) when it could not be written yet.
-  bool Append(const std::string& kind, const std::string& name, nlohmann::ordered_json params);
+  bool Append(const std::string& kind, const std::string& name, const nlohmann::ordered_json& params);
   const std::filesystem::path& File() const { return _file; }
   // Every line appended in this run, as written.
   const std::vector<nlohmann::ordered_json>& Lines() const { return _lines; }

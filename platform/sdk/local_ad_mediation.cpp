@@ -13,6 +13,9 @@ using nlohmann::json;
 std::string Label(AdFormat f) {
   return std::string(AdFormatName(f));
 }
+std::string Child(const std::string& path, const std::string& key) {
+  return path + "." + key;
+}
 
 // [SECTION] reading the settings
 
@@ -37,7 +40,7 @@ bool ReadFormat(const json& j, const std::string& path, AdFormatSettings& f, std
   }
   constexpr double kInf = INFINITY;
   for (const auto& [key, value] : j.items()) {
-    const std::string p = path + "." + key;
+    const std::string p = Child(path, key);
     bool ok;
     if (key == "fill_rate")
       ok = ReadNumber(value, p, 0, 1, f.fillRate, error);

@@ -43,7 +43,7 @@ void LocalAttribution::Start(const AttributionConfig& config) {
   _started = true;
   _file.Append("start", "", {{"environment", EnvironmentName(config.environment)}});
   // Held reports carry the global parameters of the moment they were made, as the service sends them.
-  for (Held& h : _held) _file.Append(h.kind, h.name, std::move(h.params));
+  for (Held& h : _held) _file.Append(h.kind, h.name, h.params);
   _held.clear();
   if (_trackerName.empty()) return;
   _answers.Post([this] {
@@ -55,7 +55,7 @@ void LocalAttribution::Start(const AttributionConfig& config) {
 
 void LocalAttribution::Report(std::string kind, std::string name, nlohmann::ordered_json params) {
   if (_started)
-    _file.Append(kind, name, std::move(params));
+    _file.Append(kind, name, params);
   else
     _held.push_back({std::move(kind), std::move(name), std::move(params)});
 }

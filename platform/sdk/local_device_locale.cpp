@@ -40,7 +40,7 @@ void LocalDeviceLocale::ParseLocaleName(const std::string& name, std::string& la
   if (AllLetters(ctry) && ctry.size() == 2) country = Cased(ctry, true);
 }
 
-LocalDeviceLocale::LocalDeviceLocale(std::string country, std::string language) {
+LocalDeviceLocale::LocalDeviceLocale(const std::string& country, const std::string& language) {
   if (!country.empty()) {
     if (AllLetters(country) && country.size() == 2)
       _country = Cased(country, true);

@@ -13,7 +13,7 @@ class LocalDeviceLocale final : public DeviceLocale {
  public:
   // Settings that are not two letters (country) or two or three letters (language) are refused with an error
   // naming the setting, and the environment is used instead.
-  LocalDeviceLocale(std::string country, std::string language);
+  LocalDeviceLocale(const std::string& country, const std::string& language);
 
   std::string CountryCode() const override;
   std::string LanguageCode() const override;

@@ -110,7 +110,7 @@ void LocalRemoteServices::LogEvent(const std::string& name, const StringPairs& p
   if (!_collecting) return;  // collection off: the provider drops events, and so do we
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   for (const auto& [k, v] : parameters) params[k] = v;
-  _analytics.Append("event", name, std::move(params));
+  _analytics.Append("event", name, params);
 }
 
 void LocalRemoteServices::SetDefaults(const std::map<std::string, json>& defaults, std::function<void()> stored) {

@@ -103,7 +103,7 @@ class LocalServices::DialogSwitch final : public DialogPresenter {
   DialogPresenter* _current;
 };
 
-LocalServices::LocalServices(LocalOptions options)
+LocalServices::LocalServices(const LocalOptions& options)
     : _settingsDir(!options.settingsDir.empty() ? options.settingsDir
                    : Assets::Root().empty()     ? Assets::DefaultRoot() / "Settings"
                                                 : Assets::Root() / "Settings"),
@@ -111,10 +111,10 @@ LocalServices::LocalServices(LocalOptions options)
       _attributionLog(options.dataDir.empty() ? std::filesystem::path() : options.dataDir / "attribution.jsonl"),
       _network(options.online) {
   SdkFile file = ReadSdkFile(_settingsDir / "sdk.json");
-  if (!options.adSettings.is_null()) {
+  if (options.adSettings) {
     std::string error;
     json merged = file.ads.ToJson();
-    merged.merge_patch(options.adSettings);
+    merged.merge_patch(*options.adSettings);
     if (!AdSettings::Read(merged, file.ads, error))
       Debug::LogError("advert settings of the command line: " + error + "; ignored");
   }

@@ -30,8 +30,8 @@ struct LocalOptions {
   std::filesystem::path dataDir;
   // Holds sdk.json and remote_config.json. Empty: <content root>/Settings.
   std::filesystem::path settingsDir;
-  // Merged over the "ads" section of sdk.json (the command line's advert settings); null: none.
-  nlohmann::json adSettings;
+  // Merged over the "ads" section of sdk.json (the command line's advert settings).
+  std::optional<nlohmann::json> adSettings;
   std::string country;                               // --country; empty: from the environment
   std::string language;                              // --lang; empty: from the environment
   std::optional<bool> online;                        // forced reachability; empty: the system's interfaces
@@ -40,7 +40,7 @@ struct LocalOptions {
 
 class LocalServices {
  public:
-  explicit LocalServices(LocalOptions options);
+  explicit LocalServices(const LocalOptions& options);
   ~LocalServices();
   LocalServices(const LocalServices&) = delete;
   LocalServices& operator=(const LocalServices&) = delete;

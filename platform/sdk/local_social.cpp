@@ -42,7 +42,7 @@ void LocalSocial::WithDialog(const DialogRequest& request, std::function<void(bo
 
 void LocalSocial::LogInWithReadPermissions(const std::vector<std::string>& permissions,
                                            std::function<void(const SocialLoginResult&)> answer) {
-  auto reply = [answer](SocialLoginResult r) {
+  auto reply = [answer](const SocialLoginResult& r) {
     if (answer) answer(r);
   };
   if (!_initialized || !_network.IsReachable()) {
@@ -84,7 +84,7 @@ void LocalSocial::LogOut() {
 }
 
 void LocalSocial::ShareLink(const ShareContent& content, std::function<void(const ShareResult&)> answer) {
-  auto reply = [answer](ShareResult r) {
+  auto reply = [answer](const ShareResult& r) {
     if (answer) answer(r);
   };
   if (!_initialized || !_network.IsReachable()) {

@@ -84,9 +84,9 @@ Reachability& Services::Network() {
   return c.local ? static_cast<Reachability&>(c.local->Network()) : c.scripted->network;
 }
 
-LocalServices& Services::UseLocal(LocalOptions options) {
+LocalServices& Services::UseLocal(const LocalOptions& options) {
   RetireCurrent();
-  R().local = std::make_unique<LocalServices>(std::move(options));
+  R().local = std::make_unique<LocalServices>(options);
   return *R().local;
 }
 

@@ -26,7 +26,7 @@ class Services {
   static Reachability& Network();
 
   // Installs a fresh local set; the one before is retired (its pending answers are dropped).
-  static LocalServices& UseLocal(LocalOptions options = {});
+  static LocalServices& UseLocal(const LocalOptions& options = {});
   // Installs a fresh scripted set; the one before is retired.
   static ScriptedServices& UseScripted();
   // The set in use, or nullptr when the other kind is.

@@ -60,26 +60,27 @@ class SdkTest : public testing_support::EngineTest {
     LocalOptions o;
     o.dataDir = _dir / "data";
     o.settingsDir = kSettings;
-    o.adSettings = std::move(ads);
+    if (!ads.is_null()) o.adSettings = std::move(ads);
     o.online = online;
-    return Services::UseLocal(std::move(o));
+    return Services::UseLocal(o);
   }
 
   // Records every notification of `format` as a short line ("loaded", "failed -1", "revenue 0.025 @P", ...).
   void Watch(AdFormat format) {
     AdEvents& e = Services::Ads().Events(format);
-    e.Loaded.Add([this](const AdInfo&) { _heard.push_back("loaded"); });
+    e.Loaded.Add([this](const AdInfo&) { _heard.emplace_back("loaded"); });
     e.LoadFailed.Add(
-        [this](const std::string&, const AdError& err) { _heard.push_back("failed " + std::to_string(err.code)); });
-    e.Displayed.Add([this](const AdInfo& i) { _heard.push_back("displayed @" + i.placement); });
-    e.DisplayFailed.Add(
-        [this](const AdInfo&, const AdError& err) { _heard.push_back("display failed " + std::to_string(err.code)); });
-    e.Rewarded.Add([this](const AdInfo&, const AdReward&) { _heard.push_back("rewarded"); });
-    e.Hidden.Add([this](const AdInfo&) { _heard.push_back("hidden"); });
+        [this](const std::string&, const AdError& err) { _heard.emplace_back("failed " + std::to_string(err.code)); });
+    e.Displayed.Add([this](const AdInfo& i) { _heard.emplace_back("displayed @" + i.placement); });
+    e.DisplayFailed.Add([this](const AdInfo&, const AdError& err) {
+      _heard.emplace_back("display failed " + std::to_string(err.code));
+    });
+    e.Rewarded.Add([this](const AdInfo&, const AdReward&) { _heard.emplace_back("rewarded"); });
+    e.Hidden.Add([this](const AdInfo&) { _heard.emplace_back("hidden"); });
     e.RevenuePaid.Add([this](const AdInfo& i) {
       std::ostringstream s;
       s << "revenue " << i.revenue << " @" << i.placement;
-      _heard.push_back(s.str());
+      _heard.emplace_back(s.str());
     });
   }
 
@@ -103,10 +104,10 @@ TEST_F(SdkTest, AnswersComeAtTheStartOfTheNextFrameInCallOrder) {
   Frames(1);
   calls.clear();
 
-  Services::Remote().CheckDependencies([&](DependencyStatus) { calls.push_back("dependencies"); });
-  Services::Ads().SdkInitialized.Add([&] { calls.push_back("ads ready"); });
+  Services::Remote().CheckDependencies([&](DependencyStatus) { calls.emplace_back("dependencies"); });
+  Services::Ads().SdkInitialized.Add([&] { calls.emplace_back("ads ready"); });
   Services::Ads().Initialize();
-  Services::Social().Initialize([&] { calls.push_back("social ready"); });
+  Services::Social().Initialize([&] { calls.emplace_back("social ready"); });
   EXPECT_TRUE(calls.empty()) << "nothing may answer inside the call";
 
   // The next frame starts with all three, before any game code runs.
@@ -145,7 +146,7 @@ TEST_F(SdkTest, RemovedListenersDoNotHear) {
 
 TEST_F(SdkTest, ReplacedServicesDeliverNothingMoreAndProcessResetForgetsTheChoice) {
   Services::UseScripted();
-  Services::Remote().CheckDependencies([&](DependencyStatus) { _heard.push_back("old answer"); });
+  Services::Remote().CheckDependencies([&](DependencyStatus) { _heard.emplace_back("old answer"); });
   Services::UseScripted();  // a new set before the answer came
   Frames(2);
   EXPECT_TRUE(_heard.empty());
@@ -224,7 +225,8 @@ TEST_F(SdkTest, ScriptedServicesRecordEverythingAndAnswerAsScripted) {
   EXPECT_EQ(s.remote.Events()[0], (nlohmann::ordered_json{{"name", "DV_Rewarded_WillShow"},
                                                           {"params", {{"ad_scenes", "Win"}, {"ad_position", "Next"}}}}))
       << "parameters keep their order";
-  EXPECT_EQ(s.calls.Of("social.LogInWithReadPermissions")[0]["permissions"], json({"public_profile", "email"}));
+  EXPECT_EQ(s.calls.Of("social.LogInWithReadPermissions")[0]["permissions"],
+            nlohmann::ordered_json({"public_profile", "email"}));
   EXPECT_EQ(s.calls.CountService("attribution"), 0) << "sent nothing to attribution";
 }
 
@@ -418,7 +420,7 @@ TEST_F(SdkTest, AttributionHoldsReportsUntilStartAndNeverWritesBuildSecrets) {
   EXPECT_FALSE(fs::exists(_dir / "data" / "attribution.jsonl"));
 
   std::vector<std::string> trackers;
-  a.AttributionChanged.Add([&](const AttributionInfo& info) { trackers.push_back(info.trackerName); });
+  a.AttributionChanged.Add([&](const AttributionInfo& info) { trackers.emplace_back(info.trackerName); });
   a.Start({build->attributionAppToken, AttributionEnvironment::Production, AttributionLogLevel::Suppress});
   a.TrackAdRevenue({"local_mediation", 0.45, "USD", "Local", build->bannerAdUnitId, "GamePlay"});
   Frames(1);
@@ -454,7 +456,7 @@ class SdkRemoteTest : public SdkTest {
     LocalOptions o;
     o.dataDir = _dir / "data";
     o.settingsDir = settings;
-    Services::UseLocal(std::move(o));
+    Services::UseLocal(o);
   }
   FetchInfo FetchNow() {
     bool done = false;

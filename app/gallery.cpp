@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "platform/core/debug.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/object.h"
+#include "platform/sdk/build_settings.h"
+#include "platform/sdk/services.h"
 #include "platform/tween/tween.h"
 
 namespace app {
@@ -36,6 +39,7 @@ void Gallery::Start() {
         platform::Tweens::Scale(o, 1.35f, 0.15f).SetLoops(2, platform::LoopType::Yoyo);
       }
     });
+  if (auto* b = advertButton.Get()) b->onClick.AddListener(this, [this] { ShowAdvert(); });
   if (auto* s = slider.Get()) {
     s->onValueChanged.AddListener(this, [this](float v) { ShowSlider(v); });
     ShowSlider(s->Value());
@@ -58,6 +62,36 @@ void Gallery::ShowChoice(int index) {
   auto* label = dropdownLabel.Get();
   if (!d || !label || index < 0 || index >= static_cast<int>(d->options.size())) return;
   label->text = "Chosen: " + d->options[static_cast<std::size_t>(index)];
+}
+
+// Asks the advert service for a rewarded advert and shows it once loaded: the service's own card comes up.
+void Gallery::ShowAdvert() {
+  using platform::sdk::AdFormat;
+  std::string error;
+  auto settings = platform::sdk::BuildSettings::Load(&error);
+  if (!settings) {
+    platform::Debug::LogError("gallery: the build settings cannot be read: " + error);
+    return;
+  }
+  platform::sdk::AdMediation& ads = platform::sdk::Services::Ads();
+  const std::string unit = settings->AdUnitId(AdFormat::Rewarded);
+  if (!_advertListening) {
+    _advertListening = true;
+    platform::Ref<Gallery> self = this;
+    ads.SdkInitialized.Add([self, unit] {
+      if (self) platform::sdk::Services::Ads().LoadAd(AdFormat::Rewarded, unit);
+    });
+    ads.Events(AdFormat::Rewarded).Loaded.Add([self, unit](const platform::sdk::AdInfo&) {
+      if (self) platform::sdk::Services::Ads().ShowAd(AdFormat::Rewarded, unit, "gallery");
+    });
+  }
+  if (!ads.IsInitialized()) {
+    ads.SetSdkKey(settings->mediationSdkKey);
+    ads.SetUserId("gallery");
+    ads.Initialize();
+  } else {
+    ads.LoadAd(AdFormat::Rewarded, unit);
+  }
 }
 
 void TapPulse::OnPointerDown() {

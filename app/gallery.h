@@ -24,6 +24,7 @@ class Gallery : public platform::Component {
   platform::Ref<platform::ui::Text> dropdownLabel;
   platform::Ref<platform::ui::Button> bounceButton;
   platform::Ref<platform::Object> bouncer;
+  platform::Ref<platform::ui::Button> advertButton;
 
   template <class V>
   void Fields(V& v) {
@@ -37,6 +38,7 @@ class Gallery : public platform::Component {
     v("dropdownLabel", dropdownLabel);
     v("bounceButton", bounceButton);
     v("bouncer", bouncer);
+    v("advertButton", advertButton);
   }
 
   void Start() override;
@@ -44,6 +46,8 @@ class Gallery : public platform::Component {
  private:
   void ShowSlider(float value);
   void ShowChoice(int index);
+  void ShowAdvert();
+  bool _advertListening = false;
 };
 
 // A world object with a collider that pulses and plays its sound when touched.

@@ -18,6 +18,7 @@
 #include "app/driver.h"
 #include "app/media_commands.h"
 #include "app/options.h"
+#include "app/service_wiring.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ const auto kMainEntered = std::chrono::steady_clock::now();
 // Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
   platform::Random::InitState(options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks64())));
+  app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
@@ -77,6 +79,7 @@ int RunHeadless(const app::Options& options) {
   };
   app::Driver driver(std::cout, hooks);
   app::AddMediaCommands(driver, *runner);
+  app::AddServiceCommands(driver);
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();

@@ -26,6 +26,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/sdk/build_settings.h"
+#include "platform/sdk/services.h"
 #include "platform/skeleton/skeleton_animation.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/text/text_rasterizer.h"

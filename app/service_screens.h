@@ -1,0 +1,23 @@
+// The screens of the local outside services: a full-window advert card with a close button (a rewarded one earns
+// its reward when its countdown has run), banner and MREC strips, and the confirm dialog of social login and
+// share. Built from UI components in code, on a canvas above every page, kept across scene loads.
+#pragma once
+
+#include "platform/sdk/ad_presenter.h"
+#include "platform/sdk/dialog_presenter.h"
+
+namespace app {
+
+class AdCards : public platform::sdk::AdPresenter {
+ public:
+  void Present(const platform::sdk::AdPresentation& advert, platform::sdk::AdPresentationCallbacks callbacks) override;
+  void ShowView(platform::sdk::AdFormat format, platform::sdk::AdViewPosition position) override;
+  void HideView(platform::sdk::AdFormat format) override;
+};
+
+class ConfirmDialogs : public platform::sdk::DialogPresenter {
+ public:
+  void Confirm(const platform::sdk::DialogRequest& request, std::function<void(bool accepted)> answer) override;
+};
+
+}  // namespace app

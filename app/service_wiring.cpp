@@ -1,0 +1,84 @@
+#include "app/service_wiring.h"
+
+#include "platform/core/event_stream.h"
+#include "platform/sdk/local_services.h"
+#include "platform/sdk/services.h"
+#include "app/service_screens.h"
+
+namespace app {
+namespace {
+
+using platform::EventStream;
+using platform::sdk::AdFormat;
+using platform::sdk::AdInfo;
+
+// What a person watching a run wants to know of an advert. The ad unit identifier is a build setting and is
+// left out on purpose.
+EventStream::Fields Describe(const AdInfo& info) {
+  EventStream::Fields f;
+  f["format"] = platform::sdk::AdFormatName(info.format);
+  if (!info.placement.empty()) f["placement"] = info.placement;
+  if (!info.networkName.empty()) f["network"] = info.networkName;
+  return f;
+}
+
+void EchoAdverts(platform::sdk::AdMediation& ads) {
+  for (int i = 0; i < platform::sdk::kAdFormatCount; ++i) {
+    auto& events = ads.Events(static_cast<AdFormat>(i));
+    events.Displayed.Add([](const AdInfo& info) { EventStream::Emit("advert_shown", Describe(info)); });
+    events.Hidden.Add([](const AdInfo& info) { EventStream::Emit("advert_closed", Describe(info)); });
+    events.Rewarded.Add([](const AdInfo& info, const platform::sdk::AdReward&) {
+      EventStream::Emit("advert_rewarded", Describe(info));
+    });
+    events.RevenuePaid.Add([](const AdInfo& info) {
+      auto f = Describe(info);
+      f["revenue"] = info.revenue;
+      EventStream::Emit("advert_revenue", f);
+    });
+    events.LoadFailed.Add([i](const std::string&, const platform::sdk::AdError& error) {
+      EventStream::Emit("advert_load_failed",
+                        {{"format", platform::sdk::AdFormatName(static_cast<AdFormat>(i))}, {"code", error.code}});
+    });
+  }
+}
+
+AdCards g_cards;
+ConfirmDialogs g_dialogs;
+
+}  // namespace
+
+void StartLocalServices(const Options& options, const std::filesystem::path& dataDir) {
+  platform::sdk::LocalOptions local;
+  local.dataDir = dataDir;
+  local.country = options.country;
+  local.language = options.lang;
+  platform::sdk::LocalServices& services = platform::sdk::Services::UseLocal(local);
+  // The event files are what was sent; the driver shows each line as it is written.
+  services.AnalyticsLog().Written.Add([](const nlohmann::ordered_json& line) { EventStream::Emit("analytics", line); });
+  services.AttributionLog().Written.Add(
+      [](const nlohmann::ordered_json& line) { EventStream::Emit("attribution", line); });
+  EchoAdverts(services.Ads());
+  // Real screens, in the window and in headless runs alike (a script closes a card by tapping its button).
+  services.SetAdPresenter(&g_cards);
+  services.SetDialogPresenter(&g_dialogs);
+}
+
+void AddServiceCommands(Driver& driver) {
+  driver.AddCommand("ads", [](const nlohmann::json& c) {
+    auto* local = platform::sdk::Services::Local();
+    if (!local) return std::string("ads: the local services are not in use");
+    if (!c["ads"].is_object()) return std::string("ads: expected an object of advert settings");
+    if (!local->SetAdSettings(c["ads"])) return std::string("ads: the settings were refused (see the log_error)");
+    return std::string();
+  });
+  driver.AddCommand("online", [](const nlohmann::json& c) {
+    auto* local = platform::sdk::Services::Local();
+    if (!local) return std::string("online: the local services are not in use");
+    if (!c["online"].is_boolean() && !c["online"].is_null())
+      return std::string("online: expected true, false or null (ask the system again)");
+    local->SetOnline(c["online"].is_null() ? std::nullopt : std::optional<bool>(c["online"].get<bool>()));
+    return std::string();
+  });
+}
+
+}  // namespace app

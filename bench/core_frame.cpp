@@ -30,11 +30,10 @@ PLATFORM_REGISTER_COMPONENT(Link);
 
 }  // namespace bench
 
-static void BM_Frame10kUpdating(benchmark::State& state) {
-  platform::ProcessState::Reset();
-  for (int i = 0; i < 10000; ++i) platform::Object::Create("o")->AddComponent<bench::Spinner>();
+// Steps frames of a scene already built, counting heap allocations per frame once it has settled.
+static void MeasureFrames(benchmark::State& state) {
   platform::Engine::StepFrames(3);  // Start runs, buffers settle
-  std::size_t before = bench::Allocations();
+  const std::size_t before = bench::Allocations();
   std::size_t frames = 0;
   for (auto _ : state) {
     platform::Engine::Step(1.f / 60.f);
@@ -44,21 +43,18 @@ static void BM_Frame10kUpdating(benchmark::State& state) {
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
   platform::ProcessState::Reset();
 }
+
+static void BM_Frame10kUpdating(benchmark::State& state) {
+  platform::ProcessState::Reset();
+  for (int i = 0; i < 10000; ++i) platform::Object::Create("o")->AddComponent<bench::Spinner>();
+  MeasureFrames(state);
+}
 BENCHMARK(BM_Frame10kUpdating)->Unit(benchmark::kMicrosecond);
 
 static void BM_IdleFrame(benchmark::State& state) {
   platform::ProcessState::Reset();
   for (int i = 0; i < 100; ++i) platform::Object::Create("idle");
-  platform::Engine::StepFrames(3);
-  std::size_t before = bench::Allocations();
-  std::size_t frames = 0;
-  for (auto _ : state) {
-    platform::Engine::Step(1.f / 60.f);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames ? frames : 1);
-  platform::ProcessState::Reset();
+  MeasureFrames(state);
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond);
 

@@ -15,25 +15,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}  // namespace
-
-// The counting operator new below pairs malloc with free; g++ cannot see that through inlining and warns.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "alloc_counter.h"
 
 namespace {
 
@@ -78,13 +60,13 @@ void BM_BuildDrawList(benchmark::State& state) {
   DrawList list;
   RenderSystem::BuildFrame(list);
   RenderSystem::BuildFrame(list);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) {
     RenderSystem::BuildFrame(list);
     benchmark::DoNotOptimize(list.Indices().data());
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
   state.counters["triangles"] = list.Stats().triangles;
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -104,10 +86,10 @@ void BM_IdleFrame(benchmark::State& state) {
   BusyScene scene;
   RenderSystem::EnsureInstalled();
   Engine::StepFrames(3);
-  const uint64_t before = g_allocations.load();
+  const uint64_t before = bench::Allocations();
   for (auto _ : state) Engine::Step(1.f / 60);
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -27,7 +27,8 @@ std::vector<Object*> Scene::Roots() const {
 }
 
 Object* Scene::RootAt(int index) const {
-  return index >= 0 && index < static_cast<int>(_roots.size()) ? _roots[static_cast<std::size_t>(index)].get() : nullptr;
+  return index >= 0 && index < static_cast<int>(_roots.size()) ? _roots[static_cast<std::size_t>(index)].get()
+                                                               : nullptr;
 }
 
 }  // namespace platform

@@ -24,7 +24,7 @@ struct Listener {
 };
 
 void FreeListener(const MessageEntity* /*entity*/) {
-  gHeard.push_back("free");
+  gHeard.emplace_back("free");
 }
 
 class MessageCenterTest : public FrameworkTest {
@@ -103,7 +103,7 @@ TEST_F(MessageCenterTest, HandlersChangingSubscriptionsDuringDispatchAffectOnlyL
   Listener b{"B"};
   const auto bHandler = DelMessageDelivery::Bind<&Listener::OnMessage>(&b);
   MessageCenter::AddMsgListener("T", DelMessageDelivery(&gHeard, &gHeard, [&](const MessageEntity*) {
-                                  gHeard.push_back("remover");
+                                  gHeard.emplace_back("remover");
                                   MessageCenter::RemoveMsgListener("T", bHandler);
                                   MessageCenter::AddMsgListener("T", &FreeListener);
                                 }));

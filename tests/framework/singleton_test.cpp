@@ -95,6 +95,7 @@ TEST_F(SingletonTest, ThreadsAskingAtOnceGetOneInstance) {
   constexpr int kThreads = 8;
   std::vector<Registry*> seen(kThreads, nullptr);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int i = 0; i < kThreads; ++i) threads.emplace_back([&seen, i] { seen[i] = Registry::Instance(); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(gMade, 1);

@@ -32,11 +32,11 @@ TEST_F(TimersTest, WaitsRunSideBySideInGameTimeAndSkipAnAbsentCallback) {
   std::vector<int64_t> frames;
   WaitToDoSomething* waits = WaitToDoSomething::Instance();
   waits->WaitForTimeToDo(0.5f, [&] {
-    order.push_back("long");
+    order.emplace_back("long");
     frames.push_back(Time::frameCount);
   });
   waits->WaitForTimeToDo(0.25f, [&] {
-    order.push_back("short");
+    order.emplace_back("short");
     frames.push_back(Time::frameCount);
   });
   waits->WaitForTimeToDo(0.1f, nullptr);
@@ -94,7 +94,7 @@ TEST_F(TimersTest, OneShotTimerCallsOnceAfterItsDelayAndRepeatCountRepeats) {
 TEST_F(TimersTest, RepeatingRealTimeTimerCallsCountTimesThenFinishesAndCanBeReplayed) {
   std::vector<std::string> calls;
   platform::Tween timer = TweenTimerTool::StartTimer(
-      0.5f, [&] { calls.push_back("tick"); }, 3, [&] { calls.push_back("finish"); });
+      0.5f, [&] { calls.emplace_back("tick"); }, 3, [&] { calls.emplace_back("finish"); });
   Time::timeScale = 0;  // real time: unaffected
   Frames(2);
   EXPECT_THAT(calls, ElementsAre("tick"));

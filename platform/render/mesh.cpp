@@ -236,4 +236,13 @@ void AddPolyline(Mesh& mesh, const Vec2* points, std::size_t count, bool closed,
     mesh.AddTriangle(offset + idx[i], offset + idx[i + 1], offset + idx[i + 2]);
 }
 
+const Mesh& UnitQuad() {
+  static const Mesh quad = [] {
+    Mesh m;
+    AddRect(m, {0, 0}, {1, 1}, 0, Color::White());
+    return m;
+  }();
+  return quad;
+}
+
 }  // namespace platform

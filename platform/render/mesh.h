@@ -44,6 +44,8 @@ void AddRing(Mesh& mesh, Vec2 center, float innerRadius, float outerRadius, Colo
 bool AddPolygon(Mesh& mesh, const Vec2* points, std::size_t count, Color color);
 // An axis-aligned rectangle from `min` with `size`; corners rounded by `radius` (clamped to half the short side).
 void AddRect(Mesh& mesh, Vec2 min, Vec2 size, float radius, Color color);
+// A white unit square (0..1, y down), made once: plain quads of the UI (images without a sprite, list rows).
+const Mesh& UnitQuad();
 // The closed outline of the same rectangle, stroked `width` wide centred on its edge.
 void AddRectOutline(Mesh& mesh, Vec2 min, Vec2 size, float radius, float width, Color color);
 

@@ -11,17 +11,6 @@ namespace platform::ui {
 
 PLATFORM_REGISTER_COMPONENT(Dropdown);
 
-namespace {
-const Mesh& UnitQuad() {
-  static const Mesh quad = [] {
-    Mesh m;
-    AddRect(m, {0, 0}, {1, 1}, 0, Color::White());
-    return m;
-  }();
-  return quad;
-}
-}  // namespace
-
 void Dropdown::Awake() {
   Selectable::Awake();
   _value = options.empty() ? 0 : std::clamp(_value, 0, static_cast<int>(options.size()) - 1);

@@ -9,18 +9,6 @@ namespace platform::ui {
 
 PLATFORM_REGISTER_COMPONENT(Image);
 
-namespace {
-// A unit square (0..1, y down) for images without a sprite.
-const Mesh& UnitQuad() {
-  static const Mesh quad = [] {
-    Mesh m;
-    AddRect(m, {0, 0}, {1, 1}, 0, Color::White());
-    return m;
-  }();
-  return quad;
-}
-}  // namespace
-
 Vec2 Image::NaturalSize() const {
   return sprite ? sprite->Size() : Vec2{};
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <regex>
 #include <stdexcept>
 #include <utility>
 
@@ -329,9 +328,22 @@ std::string GameTool::NumFormat(std::string_view _num) {
 }
 
 std::string GameTool::Replace(std::string_view value) {
-  static const std::regex kNumber(R"((\d+)(\.\d+)?)");
-  std::string text(value);
-  return std::regex_replace(text, kNumber, "$1");
+  // Every number keeps its whole part: a run of digits followed by "." and more digits loses the fraction.
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t i = 0; i < value.size();) {
+    if (!isDigit(value[i])) {
+      out += value[i++];
+      continue;
+    }
+    while (i < value.size() && isDigit(value[i])) out += value[i++];
+    if (i + 1 < value.size() && value[i] == '.' && isDigit(value[i + 1])) {
+      ++i;
+      while (i < value.size() && isDigit(value[i])) ++i;
+    }
+  }
+  return out;
 }
 
 // [SECTION] shuffle

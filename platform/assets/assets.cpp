@@ -63,18 +63,6 @@ bool SafeRelative(std::string_view path, std::string& error) {
   return true;
 }
 
-bool ReadFile(const fs::path& file, std::string& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
-}
-
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
   try {
     out = Json::parse(text);
@@ -87,7 +75,7 @@ bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
 
 bool ParseJson(const fs::path& file, Json& out, std::string& error) {
   std::string text;
-  return ReadFile(file, text, error) && ParseJsonText(text, out, error);
+  return Assets::ReadFile(file, text, error) && ParseJsonText(text, out, error);
 }
 
 std::string Relative(const fs::path& file) {
@@ -264,6 +252,18 @@ void Assets::Clear() {
   c.templates = std::make_unique<Scene>("Templates", -3);
 }
 
+bool Assets::ReadFile(const fs::path& file, std::string& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot be read";
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+
 void Assets::RegisterKind(std::type_index type, std::vector<std::string> extensions, Loader loader) {
   Kinds()[type] = Kind{std::move(extensions), std::move(loader)};
 }
@@ -324,7 +324,7 @@ Object* Assets::LoadTemplate(std::string_view path) {
   }
   const std::string label = std::string(path) + std::string(kTemplateExt);
   std::string text;
-  if (!ReadFile(c.root / label, text, error)) {
+  if (!Assets::ReadFile(c.root / label, text, error)) {
     Debug::LogError("Load(\"" + std::string(path) + "\"): " + label + " not found");
     return nullptr;
   }
@@ -389,7 +389,7 @@ namespace {
 const bool kTextKind = [] {
   Assets::RegisterKind(typeid(TextAsset), {".txt"}, [](const fs::path& file, std::string& error) {
     auto asset = std::make_unique<TextAsset>();
-    if (!ReadFile(file, asset->text, error)) return std::unique_ptr<Asset>();
+    if (!Assets::ReadFile(file, asset->text, error)) return std::unique_ptr<Asset>();
     return std::unique_ptr<Asset>(std::move(asset));
   });
   return true;

@@ -51,6 +51,9 @@ class Assets {
   template <class T>
   static void RegisterDataAsset();
 
+  // Reads a whole file for a kind's loader; false with `error` ("cannot be read") when it cannot.
+  static bool ReadFile(const std::filesystem::path& file, std::string& out, std::string& error);
+
   // Scenes of the build list ("Scenes/build.json": {"scenes": ["Scenes/Start", ...]}).
   static const std::vector<std::string>& BuildScenes();
 

@@ -212,14 +212,9 @@ std::unique_ptr<Asset> LoadSpriteFile(const std::filesystem::path& file, std::st
     SDL_FreeSurface(rgba);
     return Sprite::FromImage(std::move(img), error);
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return nullptr;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return Sprite::FromJsonText(ss.str(), error);
+  std::string text;
+  if (!Assets::ReadFile(file, text, error)) return nullptr;
+  return Sprite::FromJsonText(text, error);
 }
 
 const bool kKind = [] {

@@ -554,14 +554,9 @@ struct SkeletonReader {
 namespace {
 
 std::unique_ptr<Asset> LoadSkeletonFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return nullptr;
-  }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return SkeletonData::FromJsonText(ss.str(), error);
+  std::string text;
+  if (!Assets::ReadFile(file, text, error)) return nullptr;
+  return SkeletonData::FromJsonText(text, error);
 }
 
 const bool kKind = [] {

@@ -44,13 +44,14 @@ concept JsonRecord = std::is_class_v<R> && requires(R& record, json_detail::Fiel
   record.Fields(probe);
 };
 
-// Calls record.Fields(visitor). On a const record the visitor must take its members by const reference.
+namespace json_detail {
+
+// Calls record.Fields(visitor). On a const record the visitor must take its members by const reference. Kept apart
+// from the component schema's VisitFields so a file may use both.
 template <class R, class V>
-void VisitFields(R& record, V& visitor) {
+void VisitRecord(R& record, V& visitor) {
   const_cast<std::remove_const_t<R>&>(record).Fields(visitor);
 }
-
-namespace json_detail {
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -99,7 +100,7 @@ class Writer {
       PathScope scope(_path, name);
       object[std::string(name)] = Value(member);
     };
-    VisitFields(record, visit);
+    VisitRecord(record, visit);
     return object;
   }
 
@@ -154,7 +155,7 @@ class Reader {
       PathScope scope(_path, name);
       ok = Assign(*it, member);
     };
-    VisitFields(record, visit);
+    VisitRecord(record, visit);
     return ok;
   }
 

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/component.h"
 #include "platform/core/debug.h"
+#include "platform/core/schema.h"
 
 namespace platform {
 namespace {
@@ -486,6 +488,23 @@ TEST(JsonRecord, TheErrorIsOptional) {
   ChaseRecord r;
   EXPECT_FALSE(JsonUtility::FromJsonOverwrite("{", r));
   EXPECT_TRUE(JsonUtility::FromJsonOverwrite("{}", r));
+}
+
+// A component whose settings are also stored as a JSON record: both field walkers must be usable in one file.
+struct StoredSettings : Component {
+  float Volume = 0.5F;
+  template <class V>
+  void Fields(V& v) {
+    v("Volume", Volume);
+  }
+};
+PLATFORM_REGISTER_COMPONENT(StoredSettings);
+
+TEST(JsonRecord, AComponentCanAlsoBeAStoredRecord) {
+  StoredSettings settings;
+  EXPECT_EQ(JsonUtility::ToJson(settings), R"({"Volume":0.5})");
+  ASSERT_TRUE(JsonUtility::FromJsonOverwrite(R"({"Volume":1.0})", settings));
+  EXPECT_EQ(settings.Volume, 1.0F);
 }
 
 }  // namespace

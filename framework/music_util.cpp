@@ -106,12 +106,19 @@ AudioSource* MusicUtil::NewEffectSource() {
 AudioSource* MusicUtil::TakeEffectSource() {
   for (auto it = AllEffectSources.rbegin(); it != AllEffectSources.rend(); ++it) {
     AudioSource* source = it->Get();
-    if (source != nullptr && (!source->Enabled() || !source->IsPlaying())) {
-      source->SetEnabled(true);
-      return source;
-    }
+    if (source == nullptr || (source->Enabled() && source->IsPlaying())) continue;
+    // An enabled source has stopped since the last clean-up and may still be tracked under the clip it played;
+    // left there, stopping that clip by name would stop the new effect.
+    if (source->Enabled()) Untrack(source);
+    source->SetEnabled(true);
+    return source;
   }
   return NewEffectSource();
+}
+
+void MusicUtil::Untrack(const AudioSource* source) {
+  const Ref<AudioSource> ref(const_cast<AudioSource*>(source));
+  for (auto& [name, sources] : CurrEffectPlayingSources) std::erase(sources, ref);
 }
 
 AudioClip* MusicUtil::FindClip(std::string_view clipName) const {

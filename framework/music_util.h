@@ -101,6 +101,7 @@ class MusicUtil : public platform::Component {
   void LoadClips();
   platform::AudioSource* NewEffectSource();
   platform::AudioSource* TakeEffectSource();
+  void Untrack(const platform::AudioSource* source);
   platform::AudioClip* FindClip(std::string_view clipName) const;
 };
 

@@ -10,7 +10,6 @@ using pool_cases::Chip;
 using pool_cases::PoolTest;
 using pool_cases::Shared;
 using pool_cases::Sleeper;
-using testing::HasSubstr;
 using YX::PoolMgr;
 
 namespace {

@@ -1,6 +1,7 @@
 #include "framework/game_mgr.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/core/debug.h"
@@ -39,6 +40,25 @@ namespace game_mgr_detail {
 
 void LogDistance(bool tooClose) {
   platform::Debug::Log(tooClose ? "物体太接近我了!" : "物体距离很远，目前很安全!");
+}
+
+void LaunchChip(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos, platform::Object* parent,
+                std::function<void()> del, float time) {
+  PoolBase* taken = PoolMgr::GetPoolPre(chipName, parent, true);
+  if (!taken) return;  // not registered: GetPoolPre has said so
+  auto* chip = dynamic_cast<CoinChipAnim*>(taken);
+  if (!chip) {
+    platform::Debug::LogError("PlayChipPs: the pool \"" + std::string(chipName) + "\" hands out " +
+                              std::string(taken->TypeName()) +
+                              ", not a coin chip (CoinChipAnim); no coin flies. Name a coin pool such as Vok_Coin");
+    // Back to its queue, so the pool loses nothing; a sole entry was handed out unchanged anyway.
+    if (!taken->IsSole) PoolMgr::EnqueuePoolPre(chipName, taken);
+    return;
+  }
+  platform::Object* o = chip->GetObject();
+  o->SetPosition(origin);
+  o->SetLocalScale({1, 1, 1});
+  chip->Move(pos, std::move(del), time);
 }
 
 }  // namespace game_mgr_detail

@@ -8,7 +8,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +19,9 @@
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
 #include "platform/core/type_name.h"
+#include "framework/coin_chip_anim.h"
+#include "framework/load_data_mgr.h"
+#include "framework/pool_mgr.h"
 
 namespace YX {
 
@@ -67,6 +72,10 @@ class DelBaseDelegate {
 namespace game_mgr_detail {
 // The two debug lines of GetDis, shared by every manager class.
 void LogDistance(bool tooClose);
+// One coin of PlayChipPs: a chip of pool `chipName` under `parent`, at `origin` with scale 1, flying to `pos`.
+// A pool that does not hand out coin chips is logged and no coin flies.
+void LaunchChip(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos, platform::Object* parent,
+                std::function<void()> del, float time);
 }  // namespace game_mgr_detail
 
 template <class T>
@@ -91,6 +100,17 @@ class GameMgr : public platform::Component {
   virtual void LastGame() = 0;
   // Tears down the current level when the player returns to the menu.
   virtual void BackMenu() = 0;
+
+  // [SECTION] coin flights
+  // One chip of pool `chipName` (a CoinChipAnim; "Vok_Coin", "Zel_Coin") taken under `parent`, placed at the world
+  // point `origin` with scale 1, flies to `pos` in about `time` seconds and runs `del` on arrival.
+  virtual void PlayChipPs(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos,
+                          platform::Object* parent, std::function<void()> del, float time);
+  // A burst of fifteen chips, each flying for 1 second with no callback.
+  virtual void PlayChipPs(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos,
+                          platform::Object* parent);
+
+  static constexpr int kBurstChips = 15;
 
   // [SECTION] geometry
   // The squared distance between the two objects' world positions (not the distance), with a debug line that
@@ -166,6 +186,20 @@ void GameMgr<T>::LoadInfo() {
   RegisterReset();
   if (IsFirst) return;
   IsFirst = true;
+  LoadDataMgr::LoadData();
+  PoolMgr::ReadPoolPre();
+}
+
+template <class T>
+void GameMgr<T>::PlayChipPs(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos,
+                            platform::Object* parent, std::function<void()> del, float time) {
+  game_mgr_detail::LaunchChip(chipName, origin, pos, parent, std::move(del), time);
+}
+
+template <class T>
+void GameMgr<T>::PlayChipPs(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos,
+                            platform::Object* parent) {
+  for (int i = 0; i < kBurstChips; ++i) PlayChipPs(chipName, origin, pos, parent, nullptr, 1);
 }
 
 template <class T>

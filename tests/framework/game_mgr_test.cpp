@@ -7,9 +7,9 @@
 
 #include <gmock/gmock.h>
 
-#include "framework_fixture.h"
+#include "feedback_cases.h"
 
-using framework_testing::FrameworkTest;
+using feedback_cases::FeedbackTest;
 using platform::Object;
 using platform::Vec3;
 using testing::ElementsAre;
@@ -49,10 +49,10 @@ class GmOtherMgr : public YX::GameMgr<GmOtherMgr> {
 
 namespace {
 
-class GameMgrTest : public FrameworkTest {
+class GameMgrTest : public FeedbackTest {
  protected:
   void SetUp() override {
-    FrameworkTest::SetUp();
+    FeedbackTest::SetUp();
     GmTestMgr::Calls().clear();
   }
 };
@@ -94,6 +94,20 @@ TEST_F(GameMgrTest, FrameworkStartUpRunsOncePerManagerClassAndAgainInANewProcess
   EXPECT_FALSE(GmOtherMgr::FrameworkUp());
   GmTestMgr::Instance();
   EXPECT_THAT(GmTestMgr::Calls(), ElementsAre("LoadInfo+framework", "LoadGame"));
+}
+
+TEST_F(GameMgrTest, TheFrameworkStartUpRegistersThePoolTemplatesOncePerManagerClass) {
+  platform::LogCapture log;
+  Object::Create("A")->AddComponent<GmTestMgr>();
+  EXPECT_NE(YX::PoolMgr::GetPoolPre("feedback_cases.Marker", nullptr, true), nullptr);
+
+  // Other content from now on: only a start-up that reads the folders again can register its templates.
+  platform::Assets::SetRoot(std::string(PUZZLE_TEST_DATA) + "/framework/pools");
+  Object::Create("B")->AddComponent<GmTestMgr>();
+  EXPECT_EQ(YX::PoolMgr::GetPoolPre("pool_cases.Chip", nullptr, true), nullptr);
+  EXPECT_EQ(log.Errors("pool_cases.Chip"), 1);
+  GmOtherMgr::Instance();  // the other game's manager reads them for itself
+  EXPECT_NE(YX::PoolMgr::GetPoolPre("pool_cases.Chip", nullptr, true), nullptr);
 }
 
 TEST_F(GameMgrTest, AnInactiveManagerStartsWhenItFirstBecomesActive) {

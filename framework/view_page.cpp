@@ -3,6 +3,7 @@
 #include "platform/core/event_stream.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
+#include "framework/music_util.h"
 
 namespace YX {
 
@@ -27,6 +28,7 @@ void ViewPage::Show() {
   root->SetActive(true);
   root->SetAsLastSibling();
   if (platform::EventStream::Active()) platform::EventStream::Emit("page_shown", {{"page", TypeName()}});
+  MusicUtil::Instance()->PlayEffectMusic("Click", false, false);
   SetFadeGroup();
   if (CanvasGroup* group = _fadeGroup.Get()) group->alpha = 0;
   Fade(1, false);
@@ -34,6 +36,7 @@ void ViewPage::Show() {
 
 void ViewPage::Hide() {
   if (platform::EventStream::Active()) platform::EventStream::Emit("page_hidden", {{"page", TypeName()}});
+  MusicUtil::Instance()->PlayEffectMusic("Close", false, false);
   Fade(0, true);
 }
 

@@ -52,6 +52,15 @@ class ServicesTest : public ::testing::Test {
   void NewInstall() {
     platform::Prefs::UseBackend(nullptr);
     Restart();
+    platform::Clock::Set(At(12, 0, 0));
+  }
+
+  // Replaces the running scene with an empty one (what survives scene loads stays).
+  static void ChangeScene() {
+    platform::SceneManager::SetSceneCount([] { return 1; });
+    platform::SceneManager::SetLoader([](int, platform::Scene&) { return true; });
+    platform::SceneManager::LoadScene(0);
+    Frames(2);
   }
 
   static void Frames(int n = 1) { platform::Engine::StepFrames(n); }

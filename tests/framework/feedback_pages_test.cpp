@@ -1,6 +1,7 @@
-// Floating tips and the loading page, on the shipped templates (copied into a content root of the test's own with
-// a small language table): a tip's two-second life in real time with its drift in game time, its translated
-// text, overlapping tips, and the loading page's untranslated line and its marker that turns only while shown.
+// Floating tips, the loading page and the manager's rewarded-advert requests that use both, on the shipped templates
+// (copied into a content root of the test's own with a small language table): a tip's two-second life in real time with
+// its drift in game time, its translated text, overlapping tips, and the loading page's untranslated line and its
+// marker that turns only while shown.
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/core/time.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic_raycaster.h"
+#include "framework/game_mgr.h"
 #include "framework/load_panel.h"
 #include "framework/pool_mgr.h"
 #include "framework/tips.h"
@@ -22,6 +24,8 @@
 #include "framework_fixture.h"
 #include "localisation/excel_manager.h"
 #include "localisation/language_manager.h"
+#include "services/ad_base.h"
+#include "services/dovrin.h"
 
 namespace fs = std::filesystem;
 using platform::Object;
@@ -34,6 +38,16 @@ using YX::PoolMgr;
 using YX::Tips;
 using YX::TipsPanel;
 using YX::ViewMgr;
+
+class RewardTestMgr : public YX::GameMgr<RewardTestMgr> {
+ public:
+  void LoadGame() override {}
+  void StartGame() override {}
+  void AgainGame() override {}
+  void NextGame() override {}
+  void LastGame() override {}
+  void BackMenu() override {}
+};
 
 namespace {
 
@@ -221,6 +235,139 @@ TEST_F(FeedbackPagesTest, TheLoadingMarkerTurnsOnlyWhileThePageIsShownAndCarries
   ViewMgr::ShowViewPage<LoadPanel>();
   Seconds(0.6f);
   EXPECT_NEAR(page->Loading->LocalRotation(), stoppedAt + 60, 0.01f);
+}
+
+// [SECTION] rewarded adverts through the manager
+
+// The advert object, answering only when the test says so.
+class FakeAd : public Max::Ad::AdBase {
+ public:
+  int requests = 0;
+  std::string scenes, position;
+  Action success, error, skip;
+
+  void Init() override {}
+  void ShowAppOpen(const std::string&, const std::string&) override {}
+  void ShowBanner(const std::string&, const std::string&) override {}
+  void HidBanner(const std::string&, const std::string&) override {}
+  void ShowMREC(const std::string&, const std::string&) override {}
+  void HidMREC(const std::string&, const std::string&) override {}
+  void ShowRewardAd(const std::string& s, const std::string& p, Action ok, Action no, Action skipped) override {
+    ++requests;
+    scenes = s;
+    position = p;
+    success = std::move(ok);
+    error = std::move(no);
+    skip = std::move(skipped);
+  }
+  void ShowAd(const std::string&, const std::string&, Action close) override {
+    if (close) close();
+  }
+  bool AdIsReady() override { return false; }
+  bool RewardAdIsReady() override { return false; }
+  void RandomAds(int, const std::string&) override {}
+};
+
+class RewardVideoTest : public FeedbackPagesTest {
+ protected:
+  void SetUp() override {
+    FeedbackPagesTest::SetUp();
+    PlaceTipsPanel();
+    auto fake = std::make_unique<FakeAd>();
+    ad = fake.get();
+    platform::LogCapture quiet;  // the real advert object, replaced here, misses the build settings of this root
+    Max::Dovrin::instance().ad = std::move(fake);
+  }
+  static std::vector<std::string> OpenTipTexts() {
+    std::vector<std::string> texts;
+    for (Tips* tip : platform::FindObjectsOfType<Tips>())
+      texts.push_back(tip->GetObject()->GetComponentInChildren<platform::ui::Text>(true)->text);
+    return texts;
+  }
+  static bool Loading() {
+    auto* page = ViewMgr::GetViewPage<LoadPanel>();
+    return page->GetObject()->ActiveSelf();
+  }
+  FakeAd* ad = nullptr;
+};
+
+TEST_F(RewardVideoTest, TheLoadingPageStaysUpUntilTheAdvertGrantsItsReward) {
+  int granted = 0;
+  platform::LogCapture log;
+  RewardTestMgr::Instance()->LookSucceedVideo("WinMenu", "AdBtn", [&] { ++granted; });
+  ASSERT_EQ(ad->requests, 1);
+  EXPECT_EQ(ad->scenes, "WinMenu");
+  EXPECT_EQ(ad->position, "AdBtn");
+  auto* page = ViewMgr::GetViewPage<LoadPanel>();
+  EXPECT_TRUE(Loading());
+  EXPECT_EQ(page->LoadText->text, "Show Ads");
+  Seconds(2);  // an advert takes its time to come
+  EXPECT_TRUE(Loading());
+  EXPECT_EQ(granted, 0);
+
+  ad->success();
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(log.Count(platform::LogLevel::Info, "LookVideo!!   奖励回调"), 1);
+  Seconds(0.5f);
+  Frames(1);
+  EXPECT_FALSE(Loading());
+  EXPECT_TRUE(OpenTipTexts().empty());
+}
+
+struct Refusal {
+  const char* name;
+  const char* line;
+  const char* tip;
+};
+
+TEST_F(RewardVideoTest, NoAdvertOrASkippedOneHidesTheLoadingPageTellsThePlayerAndGrantsNothing) {
+  const Refusal cases[] = {
+      {"no advert", "LookVideo!!   没广告", "Ad is not ready yet, please try again later."},
+      {"skipped", "LookVideo!!   玩家跳过广告", "Skip ads, lose rewards."},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.name);
+    int granted = 0;
+    platform::LogCapture log;
+    RewardTestMgr::Instance()->LookSucceedVideo("LoseMenu", "SkipBtn", [&] { ++granted; });
+    EXPECT_TRUE(Loading());
+    (std::string(c.name) == "skipped" ? ad->skip : ad->error)();
+    EXPECT_EQ(log.Count(platform::LogLevel::Info, c.line), 1);
+    EXPECT_THAT(OpenTipTexts(), ElementsAre(c.tip));
+    Seconds(2.5f);  // the loading page has faded out and the tip has gone back to its pool
+    EXPECT_FALSE(Loading());
+    EXPECT_TRUE(OpenTipTexts().empty());
+    EXPECT_EQ(granted, 0);
+  }
+}
+
+TEST_F(RewardVideoTest, LookVideoAnswersEachOutcomeWithoutTheLoadingPage) {
+  std::vector<bool> answers;
+  RewardTestMgr* mgr = RewardTestMgr::Instance();
+  mgr->LookVideo("Shop", "Coins", [&](bool granted) { answers.push_back(granted); });
+  EXPECT_FALSE(Loading());
+  ad->success();
+  EXPECT_TRUE(OpenTipTexts().empty());
+  mgr->LookVideo("Shop", "Coins", [&](bool granted) { answers.push_back(granted); });
+  ad->error();
+  EXPECT_THAT(OpenTipTexts(), ElementsAre("Ad is not ready yet, please try again later."));
+  mgr->LookVideo("Shop", "Coins", [&](bool granted) { answers.push_back(granted); });
+  ad->skip();
+  EXPECT_EQ(OpenTipTexts().size(), 2u);
+  EXPECT_THAT(answers, ElementsAre(true, false, false));
+  mgr->LookVideo("Shop", "Coins", nullptr);  // an absent callback is skipped
+  ad->success();
+  EXPECT_EQ(answers.size(), 3u);
+}
+
+TEST_F(RewardVideoTest, WithoutAnAdvertObjectTheRequestCountsAsNoAdvert) {
+  Max::Dovrin::instance().ad.reset();
+  platform::LogCapture log;
+  int granted = 0;
+  RewardTestMgr::Instance()->LookSucceedVideo("WinMenu", "AdBtn", [&] { ++granted; });
+  EXPECT_EQ(log.Errors("no advert object"), 1);
+  EXPECT_THAT(OpenTipTexts(), ElementsAre("Ad is not ready yet, please try again later."));
+  EXPECT_EQ(granted, 0);
 }
 
 }  // namespace

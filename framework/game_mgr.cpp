@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "platform/core/debug.h"
-#include "framework/tips_panel.h"
-#include "framework/view_mgr.h"
 
 namespace YX {
 
@@ -39,10 +37,6 @@ void DelBaseDelegate::operator()(float& value) const {
 }
 
 namespace game_mgr_detail {
-
-void OpenTip(const char* key) {
-  if (TipsPanel* tips = ViewMgr::GetViewPage<TipsPanel>()) tips->OpenTips(key);
-}
 
 void LogDistance(bool tooClose) {
   platform::Debug::Log(tooClose ? "物体太接近我了!" : "物体距离很远，目前很安全!");

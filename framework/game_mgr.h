@@ -25,6 +25,7 @@
 #include "framework/load_data_mgr.h"
 #include "framework/load_panel.h"
 #include "framework/pool_mgr.h"
+#include "framework/tips_panel.h"
 #include "framework/view_mgr.h"
 #include "services/dovrin.h"
 
@@ -84,7 +85,9 @@ inline constexpr const char* kSkippedLine = "LookVideo!!   玩家跳过广告";
 inline constexpr const char* kNoAdTip = "Ad is not ready yet, please try again later.";
 inline constexpr const char* kSkippedTip = "Skip ads, lose rewards.";
 // Opens the tip `key` on the tips page, when there is one.
-void OpenTip(const char* key);
+inline void OpenTip(const char* key) {
+  if (TipsPanel* tips = ViewMgr::GetViewPage<TipsPanel>()) tips->OpenTips(key);
+}
 // Asks the advert layer's one object for a rewarded advert; without an advert object, `error` runs (logged).
 // Inline, like the requests themselves: only a program that makes a manager class links the advert layer.
 inline void ShowRewardAd(const std::string& scenes, const std::string& position, std::function<void()> success,

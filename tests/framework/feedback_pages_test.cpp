@@ -83,11 +83,11 @@ class FeedbackPagesTest : public framework_testing::FrameworkTest {
     // localisation library whole-archive is sure to keep; this suite links it only for the look-up.
     platform::Assets::RegisterDataAsset<ExcelData::ExcelManager>();
 
-    // The UI root: a canvas whose three children are the page layers.
+    // The UI root: a canvas whose three children are the page layers (pages, pop-ups and the loading page, tips).
     Object* ui = Object::Create("UI");
     ui->AddComponent<platform::ui::Canvas>();
     ui->AddComponent<platform::ui::GraphicRaycaster>();
-    for (const char* name : {"Pages", "Popups", "Overlays"}) _layers.push_back(Object::Create(name, ui));
+    for (const char* name : {"Pages", "Popups", "Tips"}) _layers.push_back(Object::Create(name, ui));
     ui->AddComponent<ViewMgr>();
     PoolMgr::ReadPoolPre();
   }
@@ -213,7 +213,7 @@ TEST_F(FeedbackPagesTest, TheLoadingTextIsShownExactlyAsGivenUntranslated) {
   UseGerman();
   auto* page = ViewMgr::ShowViewPage<LoadPanel>();
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->GetObject()->Parent(), _layers[2]);
+  EXPECT_EQ(page->GetObject()->Parent(), _layers[1]);
   page->SetLoadText("Show Ads");  // the table has a German text for it
   EXPECT_EQ(page->LoadText->text, "Show Ads");
 }

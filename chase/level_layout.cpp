@@ -1,5 +1,6 @@
 #include "chase/level_layout.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/physics/collider_2d.h"
@@ -60,6 +61,12 @@ std::optional<Vok_LevelLayout> Vok_LevelLayout::Read(const platform::Object& lev
         layout.figures.push_back({g.type, *key, figure});
       }
     }
+  }
+  const bool hasThief = std::any_of(layout.figures.begin(), layout.figures.end(),
+                                    [](const FigureEntry& f) { return f.type == PlayerType::Thief; });
+  if (!hasThief) {
+    error = level.Name() + ": the level has no thief";
+    return std::nullopt;
   }
   for (int32_t i = 0; i < graph.NodeCount(); ++i)
     if (!declared[i]) {

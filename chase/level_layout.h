@@ -39,8 +39,8 @@ class Vok_LevelLayout {
 
   // Reads `level` (a template or a live copy; nothing is changed). Checked against `graph`: every name a decimal
   // integer, each node index once, the node indices exactly 0 .. node count - 1 of the graph (so every exit and
-  // every link has its node), every figure on a declared node. The first fault is returned in `error`, naming the
-  // object ("Level3/Police/12: no node 12").
+  // every link has its node), every figure on a declared node, at least one thief. The first fault is returned in
+  // `error`, naming the object ("Level3/Police/12: no node 12").
   static std::optional<Vok_LevelLayout> Read(const platform::Object& level, const LevelData& graph, std::string& error);
 
   // The start position as a scene-free board: bins and figures on their nodes (a later thief or girl does not

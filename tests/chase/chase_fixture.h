@@ -47,6 +47,15 @@ class ChaseTest : public ::testing::Test {
   void SetUp() override {
     platform::ProcessState::Reset();
     platform::Prefs::UseBackend(nullptr);
+    Launch();
+  }
+  // "A new process" on the same settings store, as a relaunch of the app.
+  void Relaunch() {
+    platform::EventStream::RemoveListener(_pageListener);
+    platform::ProcessState::Reset();
+    Launch();
+  }
+  void Launch() {
     platform::Random::InitState(1);
     platform::Assets::SetRoot(PUZZLE_TEST_DATA "/chase");
     platform::SceneManager::LoadScene(0);

@@ -24,6 +24,11 @@ void ButtonSound() {
 
 void Vok_SkinMenu::PoolAwake() {
   YX::ViewPage::PoolAwake();
+  if (auto* b = CloseBtn.Get())
+    b->onClick.AddListener(this, [] {
+      ButtonSound();
+      YX::ViewMgr::HideViewPage<Vok_SkinMenu>();
+    });
   if (SkinTargetCount.size() > static_cast<std::size_t>(Vok_GameInfo::kSkinCount)) {
     platform::Debug::LogError("Vok_SkinMenu: " + std::to_string(SkinTargetCount.size()) +
                               " skin prices, but the record holds " + std::to_string(Vok_GameInfo::kSkinCount) +

@@ -1,6 +1,6 @@
 // The skin shop: one entry per price of SkinTargetCount, made from the SkinTarget entry under Content when the
 // page is first made. Buying takes the price from the coins and puts the skin in use; an owned skin can be put in
-// use for free. The chosen skin dresses the police on the next board built.
+// use for free. The chosen skin dresses the police on the next board built. A close button leaves the shop.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
+#include "platform/ui/selectable.h"
 #include "chase/skin_target.h"
 #include "framework/view_page.h"
 
@@ -19,6 +20,8 @@ class Vok_SkinMenu final : public YX::ViewPage {
   platform::Ref<Vok_SkinTarget> SkinTarget;
   // Parent of the entries, which are laid out in rows of kColumns from its top.
   platform::Ref<platform::Object> Content;
+  // Optional: hides the shop.
+  platform::Ref<platform::ui::Button> CloseBtn;
 
   template <class V>
   void Fields(V& v) {
@@ -26,6 +29,7 @@ class Vok_SkinMenu final : public YX::ViewPage {
     v("SkinTargetCount", SkinTargetCount);
     v("SkinTarget", SkinTarget);
     v("Content", Content);
+    v("CloseBtn", CloseBtn);
   }
 
   static constexpr int kColumns = 3;

@@ -1,5 +1,6 @@
 #include "chase/skin_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/debug.h"
@@ -47,7 +48,9 @@ void Vok_SkinMenu::PoolAwake() {
     platform::Object* copy = platform::Instantiate(original->GetObject(), content);
     copy->SetName("SkinTarget" + std::to_string(i));
     const int column = i % kColumns, row = i / kColumns;
-    copy->SetLocalPosition({(static_cast<float>(column) - (kColumns - 1) / 2.0f) * (cell.x + kEntryGap),
+    // A row that is not full is centred too.
+    const int inRow = std::min(kColumns, static_cast<int>(SkinTargetCount.size()) - row * kColumns);
+    copy->SetLocalPosition({(static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * (cell.x + kEntryGap),
                             -static_cast<float>(row) * (cell.y + kEntryGap) - cell.y / 2, 0});
     copy->SetActive(true);
     auto* entry = copy->GetComponent<Vok_SkinTarget>();

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/attribution.h"

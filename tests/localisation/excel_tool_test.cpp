@@ -1,5 +1,6 @@
 #include "tools/excel-tool/excel_tool.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -225,6 +226,49 @@ TEST(ExcelTool, FirstDifferenceNamesTheRowAndItsKey) {
   EXPECT_EQ(ExcelTool::FirstDifference(sheet, {{{"Play", "Play"}}, {{"Back", "Return"}}}),
             "_dataArray[1] (key \"Back\")");
   EXPECT_EQ(ExcelTool::FirstDifference(sheet, {{{"Play", "Play"}}}), "2 rows expected, 1 found");
+}
+
+// The build step: excel_tool refuses a shipped asset that is not what the sheet gives, and then leaves no output,
+// so the next build runs the check again instead of taking a stale output for a pass.
+class ExcelToolProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _dir = fs::temp_directory_path() / ("excel-tool-" + std::to_string(::getpid()));
+    fs::create_directories(_dir);
+  }
+  void TearDown() override { fs::remove_all(_dir); }
+  int Run(const std::string& arguments) {
+    const std::string command = std::string(EXCEL_TOOL) + " --quiet --sheet " + (kData / "sheet_rows.xlsx").string() +
+                                " " + arguments + " >" + (_dir / "log").string() + " 2>&1";
+    return std::system(command.c_str());
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(_dir / name, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  fs::path _dir;
+};
+
+TEST_F(ExcelToolProgram, FailsAndWritesNothingWhenTheShippedAssetHasDrifted) {
+  const std::string good = ExcelTool::AssetText(ExcelTool::CreateItemArrayWithExcel(kData / "sheet_rows.xlsx"));
+  std::ofstream(_dir / "shipped.asset.json", std::ios::binary) << good;
+  EXPECT_EQ(Run("--out " + (_dir / "out.asset.json").string() + " --expect " + (_dir / "shipped.asset.json").string()),
+            0)
+      << Read("log");
+  EXPECT_EQ(Read("out.asset.json"), good);
+
+  std::string drifted = good;
+  drifted.replace(drifted.find("Short row"), 9, "Short line");
+  std::ofstream(_dir / "shipped.asset.json", std::ios::binary | std::ios::trunc) << drifted;
+  EXPECT_NE(Run("--out " + (_dir / "out.asset.json").string() + " --expect " + (_dir / "shipped.asset.json").string()),
+            0);
+  EXPECT_FALSE(fs::exists(_dir / "out.asset.json"));
+  EXPECT_THAT(Read("log"), HasSubstr("first difference: _dataArray[3] (key \"Short\")"));
+
+  EXPECT_NE(Run("--out " + (_dir / "out.asset.json").string() + " --expect " + (_dir / "absent.json").string()), 0);
+  EXPECT_THAT(Read("log"), HasSubstr("absent.json cannot be read"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "chase/ingame_menu.h"
 #include "chase_fixture.h"
 #include "framework/view_mgr.h"
+#include "services/report_manager.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ class MgrTest : public chase_testing::ChaseTest {
 };
 
 TEST_F(MgrTest, NewPlayerStartsAtNormalLevelOne) {
+  platform::sdk::ScriptedServices& services = platform::sdk::Services::UseScripted();
+  Max::Analytics::ReportManager::isOK = true;
   Vok_Mgr* mgr = Vok_Mgr::Instance();
   EXPECT_TRUE(Shown("Vok_MainMenu"));
   EXPECT_EQ(mgr->Info.LevelNormalIndex, 1);
@@ -28,6 +31,8 @@ TEST_F(MgrTest, NewPlayerStartsAtNormalLevelOne) {
   mgr->StartGame();
   EXPECT_EQ(Loaded(mgr), "Level1");
   EXPECT_EQ(mgr->GetLevel(), 1);
+  ASSERT_EQ(services.remote.Events().size(), 1u);
+  EXPECT_EQ(services.remote.Events()[0]["name"], "GameBegin");
   Vok_Level* board = mgr->GetBoard();
   EXPECT_FLOAT_EQ(board->GetObject()->LocalScale().x, 1.5f);
   Frames(2);

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "chase/ingame_menu.h"
+#include "chase/lose_menu.h"
+#include "chase/main_menu.h"
+#include "chase/win_menu.h"
 #include "chase_fixture.h"
 #include "framework/view_mgr.h"
 #include "services/report_manager.h"
@@ -155,6 +158,32 @@ TEST_F(MgrTest, AShortStoredSkinListKeepsItsEntries) {
   ASSERT_EQ(info.SkinTargetCount.size(), 20u);
   EXPECT_EQ(info.SkinTargetCount[2], 500);
   EXPECT_EQ(info.SkinTargetCount[19], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The app's own page templates load and carry their page classes.
+TEST(ChasePageTemplatesTest, ShippedTemplatesCarryTheirPages) {
+  platform::ProcessState::Reset();
+  platform::Assets::SetRoot(PUZZLE_ASSET_DIR);
+  platform::LogCapture log;
+  auto has = [](const char* path, auto* probe) {
+    platform::Object* tpl = platform::Assets::Load<platform::Object>(path);
+    using Page = std::remove_pointer_t<decltype(probe)>;
+    return tpl != nullptr && tpl->GetComponent<Page>() != nullptr;
+  };
+  EXPECT_TRUE(has("Prefabs/View/Vok_MainMenu", static_cast<Vok_MainMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_IngameMenu", static_cast<Vok_IngameMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_WinMenu", static_cast<Vok_WinMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_LoseMenu", static_cast<Vok_LoseMenu*>(nullptr)));
+  auto* ingame =
+      platform::Assets::Load<platform::Object>("Prefabs/View/Vok_IngameMenu")->GetComponent<Vok_IngameMenu>();
+  EXPECT_TRUE(ingame->LevelText);
+  EXPECT_TRUE(ingame->CoinText);
+  EXPECT_EQ(log.Errors(), 0);
+  platform::ProcessState::Reset();
 }
 
 }  // namespace

@@ -62,9 +62,10 @@ class ChaseTest : public ::testing::Test {
     Frames();
     YX::PoolMgr::ReadPoolPre();
     platform::Audio::OnPlay([this](const platform::AudioSource& s) { sounds.push_back(s.Clip()->Path()); });
-    _pageListener = platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& f) {
-      if (kind == "page_shown") pages.push_back(f["page"].get<std::string>());
-    });
+    _pageListener =
+        platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& f) {
+          if (kind == "page_shown") pages.push_back(f["page"].get<std::string>());
+        });
   }
   void TearDown() override {
     platform::EventStream::RemoveListener(_pageListener);

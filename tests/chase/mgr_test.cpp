@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "chase/ingame_menu.h"
+#include "chase/lose_menu.h"
+#include "chase/main_menu.h"
+#include "chase/win_menu.h"
 #include "chase_fixture.h"
 #include "framework/view_mgr.h"
+#include "services/report_manager.h"
 
 namespace {
 
@@ -21,6 +25,8 @@ class MgrTest : public chase_testing::ChaseTest {
 };
 
 TEST_F(MgrTest, NewPlayerStartsAtNormalLevelOne) {
+  platform::sdk::ScriptedServices& services = platform::sdk::Services::UseScripted();
+  Max::Analytics::ReportManager::isOK = true;
   Vok_Mgr* mgr = Vok_Mgr::Instance();
   EXPECT_TRUE(Shown("Vok_MainMenu"));
   EXPECT_EQ(mgr->Info.LevelNormalIndex, 1);
@@ -28,6 +34,8 @@ TEST_F(MgrTest, NewPlayerStartsAtNormalLevelOne) {
   mgr->StartGame();
   EXPECT_EQ(Loaded(mgr), "Level1");
   EXPECT_EQ(mgr->GetLevel(), 1);
+  ASSERT_EQ(services.remote.Events().size(), 1u);
+  EXPECT_EQ(services.remote.Events()[0]["name"], "GameBegin");
   Vok_Level* board = mgr->GetBoard();
   EXPECT_FLOAT_EQ(board->GetObject()->LocalScale().x, 1.5f);
   Frames(2);
@@ -150,6 +158,32 @@ TEST_F(MgrTest, AShortStoredSkinListKeepsItsEntries) {
   ASSERT_EQ(info.SkinTargetCount.size(), 20u);
   EXPECT_EQ(info.SkinTargetCount[2], 500);
   EXPECT_EQ(info.SkinTargetCount[19], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The app's own page templates load and carry their page classes.
+TEST(ChasePageTemplatesTest, ShippedTemplatesCarryTheirPages) {
+  platform::ProcessState::Reset();
+  platform::Assets::SetRoot(PUZZLE_ASSET_DIR);
+  platform::LogCapture log;
+  auto has = [](const char* path, auto* probe) {
+    platform::Object* tpl = platform::Assets::Load<platform::Object>(path);
+    using Page = std::remove_pointer_t<decltype(probe)>;
+    return tpl != nullptr && tpl->GetComponent<Page>() != nullptr;
+  };
+  EXPECT_TRUE(has("Prefabs/View/Vok_MainMenu", static_cast<Vok_MainMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_IngameMenu", static_cast<Vok_IngameMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_WinMenu", static_cast<Vok_WinMenu*>(nullptr)));
+  EXPECT_TRUE(has("Prefabs/View/Vok_LoseMenu", static_cast<Vok_LoseMenu*>(nullptr)));
+  auto* ingame =
+      platform::Assets::Load<platform::Object>("Prefabs/View/Vok_IngameMenu")->GetComponent<Vok_IngameMenu>();
+  EXPECT_TRUE(ingame->LevelText);
+  EXPECT_TRUE(ingame->CoinText);
+  EXPECT_EQ(log.Errors(), 0);
+  platform::ProcessState::Reset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "chase/ingame_menu.h"
 
+#include <algorithm>
 #include <string>
 
 #include "chase/main_menu.h"
@@ -22,10 +23,11 @@ void Interstitial(const std::string& scenes, const std::string& position) {
   if (auto* ad = Max::Dovrin::instance().ad.get()) ad->ShowAd(scenes, position, nullptr);
 }
 
-// Pays `price` coins, saves and refreshes the page if it still lives.
+// Pays `price` coins, saves and refreshes the page if it still lives. A barrier is paid when it is placed, and
+// the coins may have gone on other props since it was started: the balance stops at 0 rather than going below.
 void Pay(int32_t price, const platform::Ref<Vok_IngameMenu>& page) {
   Vok_GameInfo& info = Vok_Mgr::Instance()->Info;
-  info.Coin -= price;
+  info.Coin -= std::min(price, std::max(info.Coin, 0));
   info.Save();
   if (Vok_IngameMenu* p = page.Get()) p->RefreshUI();
 }

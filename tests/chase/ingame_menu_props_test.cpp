@@ -72,6 +72,15 @@ TEST_F(PropsTest, ABarrierGivenUpCostsNothingAndANewOneReplacesThePendingPayment
   EXPECT_EQ(mgr->Info.Coin, 50);  // one barrier, one payment
 }
 
+TEST_F(PropsTest, CoinsSpentWhileABarrierIsPendingNeverTakeTheBalanceBelowZero) {
+  mgr->Info.Coin = 50;
+  page->OnObstacle();
+  page->OnReplay();  // 30 of the 50 go on an undo before the barrier is placed
+  PlaceBarrier();
+  EXPECT_EQ(board->ObstacleLines().size(), 1u);
+  EXPECT_EQ(mgr->Info.Coin, 0);
+}
+
 TEST_F(PropsTest, UndoIsPaidEvenWithNothingToUndoAndTheExtraStepGivesTwoSteps) {
   mgr->Info.Coin = 70;
   page->OnReplay();

@@ -4,6 +4,7 @@
 // a test says; the coin chip's template is made here until the content ships one.
 #pragma once
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,7 +94,7 @@ class PagesTest : public ::testing::Test {
   void TearDown() override { platform::ProcessState::Reset(); }
 
   static void Frames(int n = 1) { platform::Engine::StepFrames(n); }
-  static void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  static void Wait(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
 
   // The record as stored, read back by a fresh record.
   static Vok_GameInfo Stored() { return Vok_GameInfo(); }

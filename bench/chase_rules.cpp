@@ -56,12 +56,13 @@ platform::Object* GridTemplate(const LevelData& graph, int w) {
   for (int i = 0; i < graph.NodeCount(); ++i) {
     platform::Object* node = platform::Object::Create(std::to_string(i), nodes);
     platform::Object::Create("Circle", node);
-    node->SetPosition({static_cast<float>(i % w), static_cast<float>(i / w), 0});
+    const int row = i / w;
+    node->SetPosition({static_cast<float>(i % w), static_cast<float>(row), 0});
     const bool bin = i == 12, grass = i == 7 || i == 17;
     if (bin || grass) node->AddComponent<platform::MeshRenderer>();
     if (!bin) node->AddComponent<platform::CircleCollider2D>()->radius = 0.4f;
   }
-  auto group = [&](const char* name, std::vector<int> at) {
+  auto group = [&](const char* name, const std::vector<int>& at) {
     platform::Object* g = platform::Object::Create(name, root);
     for (int n : at) platform::Object::Create(std::to_string(n), g)->SetPosition(nodes->GetChild(n)->Position());
   };
@@ -75,7 +76,7 @@ void BM_BuildBoardFromTemplate(benchmark::State& state) {
   StartEngine();
   const LevelData graph = Grid(5, 5, 2);
   platform::Object* tpl = GridTemplate(graph, 5);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     platform::Object* copy = platform::Instantiate(tpl);
     auto* level = copy->AddComponent<Vok_Level>();
     level->levelData = &graph;
@@ -104,7 +105,7 @@ int32_t Decide(const Vok_BoardView& board, int32_t thief, std::vector<int32_t>& 
 void RunDecision(benchmark::State& state, const Vok_Board& board, int32_t thief) {
   std::vector<int32_t> oldPos;
   std::vector<Vok_WeightedNode> endPos;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     int32_t layers = 0;
     benchmark::DoNotOptimize(Decide(board, thief, oldPos, endPos, layers));
   }

@@ -32,7 +32,7 @@ LevelData Graph(int nodes, int exits, std::initializer_list<std::pair<int, int>>
 LevelData Grid(int w, int h, int exits) {
   LevelData g;
   g.numberNodeCanExit = exits;
-  g.noteData.resize(w * h);
+  g.noteData.resize(static_cast<std::size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       auto& links = g.noteData[y * w + x].listNoteConnect;
@@ -247,6 +247,7 @@ TEST_F(RulesTest, WeightedSearchGivesThePlainListsChances) {
     for (int32_t k : plain.endPos)
       if (std::find(firstSeen.begin(), firstSeen.end(), k) == firstSeen.end()) firstSeen.push_back(k);
     std::vector<int32_t> weightedOrder;
+    weightedOrder.reserve(weighted.size());
     for (const auto& e : weighted) weightedOrder.push_back(e.node);
     ASSERT_EQ(weightedOrder, firstSeen) << "round " << round;
     searched += plain.layers > 0;

@@ -1,0 +1,130 @@
+// The chase pages as shipped: a new process with the in-memory store, a fixed seed, the app's content (its page
+// templates), the scripted outside services, the wall clock fixed, a UI root with the three layers (pages,
+// pop-ups, tips) and the chase manager started. Advert requests go to a recorder that answers rewarded ones as
+// a test says; the coin chip's template is made here until the content ships one.
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/assets.h"
+#include "platform/platform.h"
+#include "platform/sdk/scripted_services.h"
+#include "platform/sdk/services.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "chase/coin.h"
+#include "chase/mgr.h"
+#include "framework/pool_mgr.h"
+#include "framework/view_mgr.h"
+#include "services/ad_base.h"
+#include "services/dovrin.h"
+
+namespace chase_pages_testing {
+
+// Records every advert request as "Kind(scenes,position)"; rewarded requests answer as `reward` says, at once.
+class RecordingAd final : public Max::Ad::AdBase {
+ public:
+  enum class Answer { Grant, NoAdvert, Skip, Hold };
+  Answer reward = Answer::Grant;
+  std::vector<std::string> requests;
+  Action heldSuccess;
+
+  void Init() override {}
+  void ShowAppOpen(const std::string& s, const std::string& p) override { Note("AppOpen", s, p); }
+  void ShowBanner(const std::string& s, const std::string& p) override { Note("ShowBanner", s, p); }
+  void HidBanner(const std::string& s, const std::string& p) override { Note("HidBanner", s, p); }
+  void ShowMREC(const std::string& s, const std::string& p) override { Note("ShowMREC", s, p); }
+  void HidMREC(const std::string& s, const std::string& p) override { Note("HidMREC", s, p); }
+  void ShowRewardAd(const std::string& s, const std::string& p, Action success, Action error, Action skip) override {
+    Note("Reward", s, p);
+    const Action& run = reward == Answer::Grant ? success : reward == Answer::NoAdvert ? error : skip;
+    if (reward == Answer::Hold) {
+      heldSuccess = std::move(success);
+      return;
+    }
+    if (run) run();
+  }
+  void ShowAd(const std::string& s, const std::string& p, Action close) override {
+    Note("Interstitial", s, p);
+    if (close) close();
+  }
+  bool AdIsReady() override { return true; }
+  bool RewardAdIsReady() override { return reward == Answer::Grant; }
+  void RandomAds(int, const std::string&) override {}
+
+  // The requests of one kind ("Interstitial", "Reward", ...), as "scenes,position".
+  std::vector<std::string> Of(const std::string& kind) const {
+    std::vector<std::string> out;
+    for (const auto& r : requests)
+      if (r.rfind(kind + "(", 0) == 0) out.push_back(r.substr(kind.size() + 1, r.size() - kind.size() - 2));
+    return out;
+  }
+
+ private:
+  void Note(const char* kind, const std::string& s, const std::string& p) {
+    requests.push_back(std::string(kind) + "(" + s + "," + p + ")");
+  }
+};
+
+class PagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::ProcessState::Reset();
+    platform::Prefs::UseBackend(nullptr);
+    platform::Random::InitState(1);
+    platform::Assets::SetRoot(PUZZLE_ASSET_DIR);
+    scripted = &platform::sdk::Services::UseScripted();
+    platform::Clock::Set(platform::DateTime::FromCivil(2026, 12, 23, 12, 0, 0));
+    MakeUiRoot();
+    auto recorder = std::make_unique<RecordingAd>();
+    ad = recorder.get();
+    Max::Dovrin::instance().ad = std::move(recorder);
+    mgr = Vok_Mgr::Instance();
+    MakeCoinTemplate();
+    platform::Audio::OnPlay([this](const platform::AudioSource& s) { sounds.push_back(s.Clip()->Path()); });
+    Frames();
+  }
+  void TearDown() override { platform::ProcessState::Reset(); }
+
+  static void Frames(int n = 1) { platform::Engine::StepFrames(n); }
+  static void Wait(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
+
+  // The record as stored, read back by a fresh record.
+  static Vok_GameInfo Stored() { return Vok_GameInfo(); }
+
+  int Count(const std::string& clip) const {
+    int n = 0;
+    for (const auto& s : sounds) n += s == "Audio/" + clip;
+    return n;
+  }
+  static bool Visible(const YX::ViewPage* page) { return page && page->GetObject()->ActiveInHierarchy(); }
+
+  platform::sdk::ScriptedServices* scripted = nullptr;
+  RecordingAd* ad = nullptr;
+  Vok_Mgr* mgr = nullptr;
+  std::vector<std::string> sounds;
+
+ private:
+  static void MakeUiRoot() {
+    platform::Object* ui = platform::Object::Create("UI");
+    ui->SetLocalScale({0.01f, 0.01f, 0.01f});
+    ui->AddComponent<platform::ui::Canvas>();
+    for (const char* layer : {"Pages", "Popups", "Tips"}) platform::Object::Create(layer, ui);
+    ui->AddComponent<YX::ViewMgr>();
+  }
+  static void MakeCoinTemplate() {
+    platform::Object* coin = platform::Object::Create("Vok_Coin");
+    coin->SetActive(false);
+    coin->AddComponent<platform::ui::RectTransform>()->size = {40, 40};
+    YX::PoolMgr::SetPoolPre("Vok_Coin", coin->AddComponent<Vok_Coin>());
+  }
+};
+
+}  // namespace chase_pages_testing

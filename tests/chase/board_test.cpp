@@ -481,3 +481,31 @@ TEST_F(BoardTest, UndoDuringAGrassJumpLeavesNoStaleStepsOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardTest, FiguresWearTheChosenSkin) {
+  struct Case {
+    int skin;
+    const char* policeSkin;
+  };
+  for (const Case& c : {Case{2, "03"}, Case{9, "010"}}) {
+    Vok_Mgr::Instance()->Info.SkinIndex = c.skin;
+    BoardSpec spec{.nodes = 3, .exits = 1, .edges = {{0, 1}, {1, 2}}};
+    spec.police = {2};
+    spec.thieves = {1};
+    spec.girls = {0};
+    platform::LogCapture log;
+    Vok_Level* level = Build(spec);
+    EXPECT_EQ(Police(level)->GetAnim()->initialSkinName, c.policeSkin);
+    Vok_Female* female = level->Females.at(0).Get();
+    EXPECT_EQ(female->SkinIndex(), c.skin);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(female->Rigs[i]->GetObject()->ActiveSelf(), i == c.skin) << c.skin;
+    // The test girl has three skins: a tenth is reported, not drawn.
+    EXPECT_EQ(log.Errors("Vok_Female: no skeleton for skin 9"), c.skin == 9 ? 2 : 0);
+    level->DesSelf();
+    Wait(2.1f);
+  }
+}
+
+}  // namespace

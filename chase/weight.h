@@ -1,0 +1,41 @@
+// An exact natural number for the exit search's move weights. A weight counts how many times a move would stand
+// in a plain list of the search's finds; those counts grow like path counts (binomial in the grid size), past
+// 64 bits on grids larger than about 33 x 33, so a weight widens itself instead of overflowing. Small values stay
+// in one machine word and cost no allocation.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Vok_Weight {
+ public:
+  Vok_Weight() = default;
+  Vok_Weight(uint64_t value) : _small(value) {}  // NOLINT(google-explicit-constructor): weights are counts
+
+  Vok_Weight& operator+=(const Vok_Weight& other);
+  friend Vok_Weight operator+(Vok_Weight a, const Vok_Weight& b) { return a += b; }
+  friend bool operator==(const Vok_Weight& a, const Vok_Weight& b) { return (a <=> b) == 0; }
+  friend std::strong_ordering operator<=>(const Vok_Weight& a, const Vok_Weight& b);
+
+  bool IsZero() const { return _big.empty() && _small == 0; }
+  // True (and `out` set) when the value fits in 64 bits.
+  bool ToUInt64(uint64_t& out) const;
+  // The nearest double (exact below 2^53).
+  double ToDouble() const;
+  // Decimal digits.
+  std::string ToString() const;
+
+  // A uniform number in [0, *this) from the process's generator; 0 for a zero weight. A bound that fits an int is
+  // drawn with one Random::Range call, as an index into a plain list of that length would be.
+  Vok_Weight DrawBelow() const;
+
+ private:
+  // Little-endian 32-bit limbs, no leading zero limbs; empty while the value fits in _small.
+  std::vector<uint32_t> Limbs() const;
+  void SetLimbs(std::vector<uint32_t> limbs);
+
+  uint64_t _small = 0;
+  std::vector<uint32_t> _big;
+};

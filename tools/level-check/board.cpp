@@ -34,6 +34,13 @@ Position Position::FromKey(uint64_t key, int policeCount, bool hasGirl) {
   return p;
 }
 
+LevelData MakeGraph(int exitCount, const std::vector<std::vector<int>>& links) {
+  LevelData g;
+  g.numberNodeCanExit = exitCount;
+  for (const auto& l : links) g.noteData.push_back(Node{l});
+  return g;
+}
+
 Position StartPosition(const Board& board) {
   Position p;
   p.police = board.police;

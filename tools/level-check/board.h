@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "chase/level_data.h"
+
 namespace levelcheck {
 
 // Nodes are numbered below this; state keys pack node numbers in 6 bits.
@@ -16,16 +18,16 @@ constexpr int kMaxPolice = 6;
 
 struct Board {
   std::string name;
-  int exitCount = 0;                    // nodes 0 .. exitCount-1 are exits
-  std::vector<std::vector<int>> links;  // per node, neighbours in search order
-  std::vector<int> grass;               // grass nodes in the order the board finds them
+  LevelData graph;         // the level's graph asset: exits and links
+  std::vector<int> grass;  // grass nodes in the order the board finds them
   std::vector<bool> bin;                // per node: a rubbish bin stands there
   std::vector<int> police;              // start nodes
   int thief = -1;
   std::optional<int> girl;
 
-  int NodeCount() const { return static_cast<int>(links.size()); }
-  bool IsExit(int n) const { return n >= 0 && n < exitCount; }
+  int NodeCount() const { return graph.NodeCount(); }
+  bool IsExit(int n) const { return graph.IsExit(n); }
+  const std::vector<int>& Links(int n) const { return graph.noteData[static_cast<std::size_t>(n)].listNoteConnect; }
   bool IsGrass(int n) const;
 };
 
@@ -43,4 +45,9 @@ struct Position {
 
 Position StartPosition(const Board& board);
 
+}  // namespace levelcheck
+
+namespace levelcheck {
+// A graph from adjacency lists (tests and hand-made boards).
+LevelData MakeGraph(int exitCount, const std::vector<std::vector<int>>& links);
 }  // namespace levelcheck

@@ -43,12 +43,11 @@ bool Contains(std::string_view s, std::string_view part) {
 }
 
 // Reads the template tree as the board does (Part of the board's scan order: node groups, then figures).
-void ReadTemplate(const platform::Object& root, const GraphAsset& graph, LoadedLevel& level) {
+void ReadTemplate(const platform::Object& root, const LevelData& graph, LoadedLevel& level) {
   auto fault = [&](std::string what) { level.faults.push_back(level.name + ": " + std::move(what)); };
   Board b;
   b.name = level.name;
-  b.exitCount = graph.exitCount;
-  b.links = graph.links;
+  b.graph = graph;
   const int n = b.NodeCount();
   b.bin.assign(static_cast<std::size_t>(n), false);
   std::vector<const platform::Object*> nodes(static_cast<std::size_t>(n), nullptr);
@@ -121,7 +120,7 @@ void ReadTemplate(const platform::Object& root, const GraphAsset& graph, LoadedL
   if (!nodesSeen) fault("no node group (a child named with \"Level\")");
   for (int i = 0; i < n; ++i)
     if (!nodes[static_cast<std::size_t>(i)]) fault("graph node " + std::to_string(i) + " has no node object");
-  for (int i = 0; i < std::min(b.exitCount, n); ++i)
+  for (int i = 0; i < std::min(b.graph.numberNodeCanExit, n); ++i)
     if (b.bin[static_cast<std::size_t>(i)]) fault("exit node " + std::to_string(i) + " holds a bin");
   if (b.police.empty()) fault("no police figure");
   if (static_cast<int>(b.police.size()) > kMaxPolice)
@@ -145,12 +144,12 @@ void CheckGraph(const Board& b, std::vector<std::string>& faults) {
   const int n = b.NodeCount();
   if (n == 0) return fault("the graph has no nodes");
   if (n > kMaxNodes) fault(std::to_string(n) + " nodes (at most " + std::to_string(kMaxNodes) + ")");
-  if (b.exitCount < 1 || b.exitCount > n)
-    fault("numberNodeCanExit " + std::to_string(b.exitCount) + " is outside 1.." + std::to_string(n));
+  if (b.graph.numberNodeCanExit < 1 || b.graph.numberNodeCanExit > n)
+    fault("numberNodeCanExit " + std::to_string(b.graph.numberNodeCanExit) + " is outside 1.." + std::to_string(n));
   bool indicesOk = true;
   for (int a = 0; a < n; ++a) {
     std::set<int> seen;
-    for (int k : b.links[static_cast<std::size_t>(a)]) {
+    for (int k : b.Links(a)) {
       const std::string edge = "node " + std::to_string(a) + " lists " + std::to_string(k);
       if (k < 0 || k >= n) {
         fault(edge + ", which is not a node");
@@ -159,7 +158,7 @@ void CheckGraph(const Board& b, std::vector<std::string>& faults) {
       }
       if (k == a) fault(edge + ": itself");
       if (!seen.insert(k).second) fault(edge + " twice");
-      const auto& back = b.links[static_cast<std::size_t>(k)];
+      const auto& back = b.Links(k);
       if (std::find(back.begin(), back.end(), a) == back.end())
         fault(edge + ", but node " + std::to_string(k) + " does not list " + std::to_string(a));
     }
@@ -173,7 +172,7 @@ void CheckGraph(const Board& b, std::vector<std::string>& faults) {
   while (!todo.empty()) {
     const int a = todo.front();
     todo.pop();
-    for (int k : b.links[static_cast<std::size_t>(a)])
+    for (int k : b.Links(a))
       if (!reached[static_cast<std::size_t>(k)]) reached[static_cast<std::size_t>(k)] = true, todo.push(k);
   }
   for (int i = 0; i < n; ++i)
@@ -212,7 +211,7 @@ std::vector<LoadedLevel> LoadLevelSet(const LevelSetSpec& set) {
     expected = number + 1;
     std::string error;
     const std::string graphPath = set.graphFolder + "/Level" + std::to_string(number);
-    const std::optional<GraphAsset> graph = LoadGraph(graphPath, error);
+    const LevelData* graph = LoadGraph(graphPath, error);
     if (!graph) {
       level.faults.push_back(level.name + ": graph " + graphPath + ": " + error);
     } else if (platform::Object* root = platform::Assets::LoadTemplate(set.templateFolder + "/" + level.name)) {

@@ -416,6 +416,65 @@ def figure(skins):
     return {"bones": HUMAN_BONES, "slots": HUMAN_SLOTS, "skins": skins, "animations": human_animations()}
 
 
+# [SECTION] pool templates -------------------------------------------------------------------------------------
+# Each sits in Prefabs/Game under its class's name; the root carries the pooled component. Sizes: the board scales
+# a police or girl visual by 0.3 and the thief's by 1, and the whole level by 1.5, so a 260 px figure stands about
+# 117 design px tall beside nodes 150 px apart.
+
+
+def skeleton_object(name, data, skin=None, scale=1.0, order=10, animation="stand"):
+    comp = {"type": "platform.SkeletonAnimation", "skeletonDataAsset": data, "startingAnimation": animation,
+            "startingLoop": True, "sortingOrder": order}
+    if skin:
+        comp["initialSkinName"] = skin
+    o = {"name": name, "components": [comp]}
+    if scale != 1.0:
+        o["scale"] = [scale, scale]
+    return o
+
+
+def pool_templates():
+    t = {}
+    t["Vok_Male"] = {"name": "Vok_Male", "components": [{"type": "Vok_Male", "IsSole": False, "Rigs": "Rig"}],
+                     "children": [skeleton_object("Rig", "Figures/ChasePolice", "01")]}
+    t["Vok_Duck"] = {"name": "Vok_Duck", "components": [{"type": "Vok_Duck", "IsSole": False, "Rigs": "Rig"}],
+                     "children": [skeleton_object("Rig", "Figures/ChaseThief", None, 0.28, 11)]}
+    girls = [skeleton_object("Skin0%d" % (i + 1), "Figures/ChaseGirl", "0%d" % (i + 1), 0.9) for i in range(SKINS)]
+    t["Vok_Female"] = {"name": "Vok_Female",
+                       "components": [{"type": "Vok_Female", "IsSole": False, "Rigs": [g["name"] for g in girls]}],
+                       "children": girls}
+    t["Vok_RubbishBin"] = {
+        "name": "Vok_RubbishBin",
+        "components": [{"type": "Vok_RubbishBin", "IsSole": False, "Anim": "Can",
+                        "CircleSpr": "Sprites/Chase/BinHighlight"}],
+        "children": [skeleton_object("Can", "Figures/ChaseBin", None, 0.45, 9, "static")]}
+    t["Vok_Grass"] = {"name": "Vok_Grass", "components": [{"type": "Vok_Grass", "IsSole": False}],
+                      "children": [{"name": "Tufts", "position": [0, -0.05], "components": [
+                          {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Grass", "sortingOrder": 12}]}]}
+    t["Vok_Fire"] = {"name": "Vok_Fire", "components": [{"type": "Vok_Fire", "IsSole": False}],
+                     "children": [{"name": "Flame", "position": [0.3, 0.12], "scale": [0.7, 0.7], "components": [
+                         {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Fire", "sortingOrder": 13}]}]}
+    red = [0.93, 0.27, 0.22, 1]
+    t["Vok_Line"] = {
+        "name": "Vok_Line",
+        "components": [
+            {"type": "Vok_Line", "IsSole": False, "Pulley": ["PulleyA", "PulleyB"], "Texts": ["Label"]},
+            {"type": "platform.LineRenderer", "positions": [], "useWorldSpace": True, "startColor": red,
+             "endColor": red, "startWidth": 0.12, "endWidth": 0.12, "sortingOrder": 7}],
+        "children": [
+            {"name": "PulleyA", "scale": [1.2, 1.2], "components": [
+                {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Pulley", "sortingOrder": 8}]},
+            {"name": "PulleyB", "scale": [1.2, 1.2], "components": [
+                {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Pulley", "sortingOrder": 8}]},
+            {"name": "Label", "components": [
+                {"type": "platform.TextMesh", "text": "3", "fontSize": 34, "characterSize": 1,
+                 "color": [1, 1, 1, 1], "sortingOrder": 9}],
+             "children": [{"name": "Back", "scale": [1.2, 1.2], "components": [
+                 {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Label", "sortingOrder": 8}]}]},
+        ]}
+    return t
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
@@ -433,6 +492,8 @@ def main():
     lg.write_json(os.path.join(root, "Figures", "ChaseGirl.skeleton.json"), figure(girl))
     lg.write_json(os.path.join(root, "Figures", "ChaseThief.skeleton.json"), figure({"default": thief_skin()}))
     lg.write_json(os.path.join(root, "Figures", "ChaseBin.skeleton.json"), bin_rig())
+    for name, tpl in pool_templates().items():
+        lg.write_json(os.path.join(root, "Prefabs", "Game", name + ".prefab.json"), tpl)
 
 
 if __name__ == "__main__":

@@ -204,43 +204,43 @@ NORMAL = [
     ("ladder4", 2, 1, 0, 0, False, (3, 5)),
     ("star4", 2, 2, 0, 0, False, (3, 5)),
     ("ring6", 2, 2, 0, 0, False, (3, 6)),
-    ("grid3x3", 2, 2, 0, 0, False, (3, 6)),
+    ("ladder4", 2, 2, 0, 0, False, (3, 6)),
     ("ladder5", 2, 2, 0, 0, False, (4, 7)),
     ("star5", 2, 2, 0, 0, False, (4, 7)),
-    ("grid3x4", 2, 2, 2, 0, False, (3, 6)),     # 13: grass
+    ("ring8", 2, 2, 2, 0, False, (3, 7)),       # 13: grass
     ("ladder5", 2, 2, 2, 0, False, (4, 7)),
     ("ring8", 2, 2, 2, 0, False, (4, 8)),
-    ("grid3x4", 2, 2, 0, 1, False, (3, 6)),     # 16: a bin
+    ("ladder5", 2, 2, 0, 1, False, (3, 7)),     # 16: a bin
     ("star5", 2, 2, 0, 1, False, (4, 8)),
-    ("wheel6", 2, 2, 0, 1, False, (4, 8)),
-    ("ladder6", 2, 2, 2, 1, False, (4, 9)),
+    ("ring8", 2, 2, 0, 1, False, (4, 8)),
+    ("bridge6", 2, 2, 2, 1, False, (4, 9)),
     ("bridge6", 2, 2, 0, 0, False, (5, 10)),
-    ("grid3x4", 2, 2, 0, 0, True, (3, 8)),      # 21: the girl
+    ("ladder5", 2, 2, 0, 0, True, (3, 8)),      # 21: the girl
     ("ring8", 2, 2, 0, 0, True, (4, 9)),
     ("ladder5", 2, 2, 2, 0, True, (4, 9)),
     ("star5", 2, 3, 0, 0, False, (4, 8)),       # 24: three exits
-    ("grid4x4", 2, 3, 0, 0, False, (4, 9)),
-    ("wheel8", 2, 3, 0, 1, False, (5, 10)),
+    ("comb5", 2, 3, 0, 0, False, (4, 9)),
+    ("bridge6", 2, 3, 0, 1, False, (5, 10)),
     ("bridge6", 2, 3, 2, 0, False, (5, 11)),
     ("comb5", 2, 3, 0, 1, True, (4, 10)),
-    ("grid4x4", 2, 2, 3, 0, True, (5, 11)),
-    ("dring6", 2, 2, 0, 0, False, (5, 11)),
+    ("ring8", 2, 2, 2, 0, True, (5, 11)),
+    ("bridge6", 2, 2, 0, 1, False, (5, 11)),
     ("grid4x4", 3, 3, 0, 0, False, (4, 9)),     # 31: three police
     ("star6", 3, 3, 0, 0, False, (4, 9)),
-    ("honey4x4", 3, 3, 0, 0, False, (5, 10)),
+    ("grid4x4", 3, 3, 0, 1, False, (5, 10)),
     ("grid4x5", 3, 3, 2, 0, False, (5, 11)),
-    ("wheel8", 3, 3, 0, 2, False, (5, 11)),
+    ("dring8", 3, 3, 0, 2, False, (5, 11)),
     ("starring5", 3, 3, 0, 0, True, (5, 11)),
     ("grid4x5h", 3, 3, 3, 0, False, (6, 12)),
     ("dring6", 3, 3, 0, 1, False, (6, 12)),
     ("bridge8", 3, 3, 0, 0, False, (6, 13)),
-    ("honey4x4", 3, 3, 2, 1, True, (5, 12)),
+    ("grid4x4", 3, 3, 2, 1, True, (5, 12)),
     ("grid4x4d", 3, 3, 0, 0, False, (5, 12)),
     ("ladder6", 3, 3, 2, 2, False, (6, 13)),
     ("starring6", 3, 3, 3, 0, False, (6, 13)),
     ("grid4x5", 3, 4, 0, 1, True, (6, 14)),
     ("dring8", 3, 3, 0, 0, False, (6, 14)),
-    ("honey4x5", 3, 4, 2, 0, False, (6, 14)),
+    ("grid4x5", 3, 4, 2, 0, False, (6, 14)),
     ("grid5x5h", 3, 3, 0, 2, False, (7, 15)),
     ("bridge8", 3, 3, 3, 0, True, (7, 16)),
     ("grid4x5h", 3, 4, 2, 1, False, (7, 16)),
@@ -340,7 +340,10 @@ def run_checker(checker, levels, workdir, assets):
     os.symlink(os.path.abspath(os.path.join(assets, "Sprites")), os.path.join(root, "Sprites"))
     for i, lv in enumerate(levels):
         lg.write_level(root, "LevelNormal", "Level%d" % i, "leveldata", "Level%d" % i, lv)
-    out = subprocess.run([checker, "--json", "--assets", root], capture_output=True, text=True)
+    try:
+        out = subprocess.run([checker, "--json", "--assets", root], capture_output=True, text=True, timeout=120)
+    except subprocess.TimeoutExpired:
+        return {}
     verdicts = {}
     for line in out.stdout.splitlines():
         d = json.loads(line)
@@ -349,7 +352,7 @@ def run_checker(checker, levels, workdir, assets):
     return verdicts
 
 
-def choose(slot, checker, workdir, assets, seed, tries=48):
+def choose(slot, checker, workdir, assets, seed, tries=64):
     shape, police, exits, grass, bins, girl, (lo, hi) = slot
     rng = random.Random(seed)
     cands = []
@@ -362,11 +365,15 @@ def choose(slot, checker, workdir, assets, seed, tries=48):
     verdicts = run_checker(checker, cands, workdir, assets)
     target = (lo + hi) / 2
     best, best_score = None, None
+    passed = [v["turns"] for v in verdicts.values() if v["ok"] and v["set"] == "normal"]
+    choose.last_stats = (len(cands), sorted(passed))
     for i, c in enumerate(cands):
         v = verdicts.get(i)
         if not v or not v["ok"] or v["turns"] is None:
             continue
         t = v["turns"]
+        if t < 2:  # caught at once: nothing to solve
+            continue
         score = abs(t - target) + (0 if lo <= t <= hi else 10)
         if best is None or score < best_score:
             best, best_score = (c, v), score
@@ -388,7 +395,14 @@ def main():
         for d in (tfolder, gfolder):
             shutil.rmtree(os.path.join(args.assets, d), ignore_errors=True)
         for n, slot in enumerate(table):
-            found = choose(slot, args.checker, work, args.assets, seed0 + n)
+            found = None
+            lo, hi = slot[6]
+            for attempt in range(4):  # a further seeded series when a shape is stingy with winnable placements
+                got = choose(slot, args.checker, work, args.assets, seed0 + n + 100 * attempt)
+                if got and (not found or lo <= got[1]["turns"] <= hi):
+                    found = got
+                if found and lo <= found[1]["turns"] <= hi:
+                    break
             if not found:
                 sys.exit("level-gen: no winnable placement for %s %d (%s)" % (label, n, slot[0]))
             lv, v = found

@@ -12,10 +12,11 @@ import os
 
 # The manager scales a level by 1.5, so one template unit is 150 design pixels. The screen is 4.8 x 8.9 units of
 # template; the in-game page's bars take the top and the bottom, and a figure stands up to 0.8 above its node.
-BOX = (-2.05, -2.35, 2.05, 2.15)  # x0, y0, x1, y1 for node centres
+BOX = (-1.8, -2.3, 1.8, 2.1)  # x0, y0, x1, y1 for node centres
 MAX_SPACING = 1.3
 NODE_TOUCH = 0.4
 POLICE_TOUCH = 0.42
+ROAD = [0.86, 0.72, 0.5, 1]
 
 
 class Shape:
@@ -243,8 +244,8 @@ def template_json(name, built):
                 "type": "platform.LineRenderer",
                 "positions": [_xy(at[a]), _xy(at[b])],
                 "useWorldSpace": False,
-                "startColor": [0.98, 0.93, 0.8, 1],
-                "endColor": [0.98, 0.93, 0.8, 1],
+                "startColor": ROAD,
+                "endColor": ROAD,
                 "startWidth": 0.2,
                 "endWidth": 0.2,
                 "sortingOrder": 1,

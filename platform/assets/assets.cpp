@@ -299,6 +299,20 @@ Asset* Assets::LoadAsset(std::type_index type, std::string_view path, std::strin
   return fail("Load(\"" + std::string(path) + "\"): not found (looked for " + tried + ")");
 }
 
+Asset* Assets::LoadAssetIfPresent(std::type_index type, std::string_view path) {
+  Cache& c = C();
+  if (auto it = c.assets.find(std::make_pair(type, std::string(path))); it != c.assets.end()) return it->second.get();
+  auto kind = Kinds().find(type);
+  std::string error;
+  // An unknown kind or an unsafe path is the caller's fault, not missing content: LoadAsset reports it.
+  if (kind == Kinds().end() || !SafeRelative(path, error)) return LoadAsset(type, path);
+  for (const auto& ext : kind->second.extensions) {
+    std::error_code ec;
+    if (fs::is_regular_file(c.root / (std::string(path) + ext), ec)) return LoadAsset(type, path);
+  }
+  return nullptr;
+}
+
 std::vector<Asset*> Assets::LoadAllAssets(std::type_index type, std::string_view folder) {
   std::vector<Asset*> out;
   auto kind = Kinds().find(type);

@@ -40,6 +40,10 @@ class Assets {
   // The asset at `path` (cached after the first load), or nullptr with one logged error.
   template <class T>
   static T* Load(std::string_view path);
+  // Like Load, for content that is optional (a per-language picture with a fallback): nullptr without a log line
+  // when no file of T's kind is at `path`. A file that is there and fails to load is still logged.
+  template <class T>
+  static T* LoadIfPresent(std::string_view path);
   // Every asset of T's kind in `folder` and its sub-folders, in order of relative path. Files that fail to load
   // are logged and left out.
   template <class T>
@@ -64,6 +68,7 @@ class Assets {
   static Object* LoadTemplate(std::string_view path);
   static std::vector<Object*> LoadAllTemplates(std::string_view folder);
   static Asset* LoadAsset(std::type_index type, std::string_view path, std::string* error = nullptr);
+  static Asset* LoadAssetIfPresent(std::type_index type, std::string_view path);
   static std::vector<Asset*> LoadAllAssets(std::type_index type, std::string_view folder);
 };
 
@@ -88,6 +93,12 @@ T* Assets::Load(std::string_view path) {
     return LoadTemplate(path);
   else
     return dynamic_cast<T*>(LoadAsset(typeid(T), path));
+}
+
+template <class T>
+T* Assets::LoadIfPresent(std::string_view path) {
+  static_assert(!std::is_same_v<T, Object>, "templates are not optional content");
+  return dynamic_cast<T*>(LoadAssetIfPresent(typeid(T), path));
 }
 
 template <class T>

@@ -45,7 +45,10 @@ concept JsonRecord = std::is_class_v<R> && requires(R& record, json_detail::Fiel
 };
 
 // Calls record.Fields(visitor). On a const record the visitor must take its members by const reference.
+// Constrained, so that where the reflection schema's VisitFields (which also takes classes without Fields) is
+// visible too, a record picks this one instead of the call being ambiguous.
 template <class R, class V>
+requires JsonRecord<std::remove_const_t<R>>
 void VisitFields(R& record, V& visitor) {
   const_cast<std::remove_const_t<R>&>(record).Fields(visitor);
 }

@@ -203,6 +203,22 @@ TEST_F(AssetsTest, DataAssetsReadNestedRecordsAndCheckTheirType) {
   EXPECT_EQ(Assets::LoadAll<Graph>("leveldata").size(), 1u);
 }
 
+TEST_F(AssetsTest, OptionalContentIsQuietOnlyWhenNoFileIsThere) {
+  Write("leveldata/Level1.asset.json", R"({"type": "fixtures.Graph", "title": "one"})");
+  Write("leveldata/Bad.asset.json", R"({"type": "fixtures.Graph", "title": 3})");
+  UseRoot();
+  LogCapture log;
+  EXPECT_EQ(Assets::LoadIfPresent<Graph>("leveldata/Missing"), nullptr);
+  EXPECT_TRUE(log.Entries().empty());
+  Graph* g = Assets::LoadIfPresent<Graph>("leveldata/Level1");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g, Assets::Load<Graph>("leveldata/Level1"));  // one cache for both forms
+  EXPECT_EQ(Assets::LoadIfPresent<Graph>("leveldata/Bad"), nullptr);
+  EXPECT_EQ(log.Errors("leveldata/Bad.asset.json"), 1);
+  EXPECT_EQ(Assets::LoadIfPresent<Graph>("../outside"), nullptr);
+  EXPECT_EQ(log.Errors(), 2);
+}
+
 TEST_F(AssetsTest, ScenesLoadByBuildIndexWithNestedTemplatesAndCrossReferences) {
   Write("Prefabs/Game/Coin.prefab.json", kCoinTemplate);
   Write("Scenes/build.json", R"({"scenes": ["Scenes/Start", "Scenes/Broken"]})");

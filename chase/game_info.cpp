@@ -1,0 +1,21 @@
+#include "chase/game_info.h"
+
+Vok_GameInfo::Vok_GameInfo() {
+  Construct(*this);
+  // A stored record with a short skin list (older or hand-edited) keeps its entries and gains zeros, so every
+  // skin index has its entry.
+  if (SkinTargetCount.size() < kSkinCount) SkinTargetCount.resize(kSkinCount, 0);
+}
+
+void Vok_GameInfo::SetKey() {
+  SaveInfo::SetKey();
+  SaveInfo_key = "Vok_GameInfo";
+}
+
+void Vok_GameInfo::Init() {
+  LevelNormalIndex = 1;
+  LevelHardIndex = 1;
+  Coin = 0;
+  SkinIndex = 0;
+  SkinTargetCount.assign(kSkinCount, 0);
+}

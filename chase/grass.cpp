@@ -1,0 +1,5 @@
+#include "chase/grass.h"
+
+#include "platform/core/object.h"
+
+PLATFORM_REGISTER_COMPONENT(Vok_Grass);

@@ -1,0 +1,222 @@
+#include "framework/pool_mgr.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "platform/assets/assets.h"
+#include "platform/core/debug.h"
+#include "platform/core/process_state.h"
+#include "platform/core/ref.h"
+#include "framework/view_page.h"
+
+namespace YX {
+namespace {
+
+using platform::Debug;
+using platform::Object;
+using platform::Ref;
+
+// Template folders, in the order in which a class found in both is taken from the first.
+constexpr std::string_view kTemplateFolders[] = {"Prefabs/Game", "Prefabs/View"};
+
+struct State {
+  // Pool name -> template, or the live sole instance once it exists.
+  std::map<std::string, Ref<PoolBase>, std::less<>> _allPool;
+  // Pool name -> idle copies, oldest first.
+  std::map<std::string, std::deque<Ref<PoolBase>>, std::less<>> _allPoolDic;
+  // Pool name -> the template an entry was first made from, so an instance that went with its scene can be made
+  // again. Only templates live here; they belong to no scene.
+  std::map<std::string, Ref<PoolBase>, std::less<>> _templates;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+const bool kReset = platform::ProcessState::OnReset([] { S() = State{}; });
+
+bool Alive(const Ref<PoolBase>& ref) {
+  PoolBase* p = ref.Get();
+  return p != nullptr && !p->GetObject()->IsDestroyed();
+}
+
+void RememberTemplate(std::string_view poolName, PoolBase* target) {
+  auto it = S()._templates.find(poolName);
+  if (it == S()._templates.end())
+    S()._templates.emplace(std::string(poolName), target);
+  else if (!Alive(it->second))
+    it->second = target;
+}
+
+// The entry of `poolName` as it stands now: the live instance or template, or, when the instance has gone with
+// its scene, the template again. nullptr when neither exists.
+PoolBase* Entry(std::string_view poolName) {
+  auto it = S()._allPool.find(poolName);
+  if (it == S()._allPool.end()) return nullptr;
+  if (Alive(it->second)) return it->second.Get();
+  auto tpl = S()._templates.find(poolName);
+  if (tpl == S()._templates.end() || !Alive(tpl->second)) return nullptr;
+  it->second = tpl->second;
+  return tpl->second.Get();
+}
+
+std::deque<Ref<PoolBase>>& Queue(std::string_view poolName) {
+  auto it = S()._allPoolDic.find(poolName);
+  if (it == S()._allPoolDic.end())
+    it = S()._allPoolDic.emplace(std::string(poolName), std::deque<Ref<PoolBase>>{}).first;
+  return it->second;
+}
+
+// The oldest idle copy that is still alive; copies that went with an old scene are dropped on the way.
+PoolBase* TakeIdle(std::deque<Ref<PoolBase>>& queue) {
+  while (!queue.empty()) {
+    Ref<PoolBase> front = queue.front();
+    queue.pop_front();
+    if (Alive(front)) return front.Get();
+  }
+  return nullptr;
+}
+
+void ReportMissing(std::string_view poolName) {
+  Debug::LogError("PoolMgr: no template or instance is registered for pool \"" + std::string(poolName) +
+                  "\"; add a template of that class under Prefabs/Game or Prefabs/View");
+}
+
+PoolBase* MakeCopy(PoolBase* entry, Object* parent, std::string_view poolName) {
+  PoolBase* copy = platform::Instantiate(entry, parent);
+  if (copy == nullptr)
+    Debug::LogError("PoolMgr: the template of pool \"" + std::string(poolName) + "\" could not be copied");
+  return copy;
+}
+
+}  // namespace
+
+void PoolMgr::ReadPoolPre() {
+  for (std::string_view folder : kTemplateFolders) {
+    for (Object* root : platform::Assets::LoadAll<Object>(folder)) {
+      auto* pooled = root->GetComponent<PoolBase>();
+      if (pooled == nullptr) continue;
+      const std::string_view name = pooled->TypeName();
+      RememberTemplate(name, pooled);
+      auto it = S()._allPool.find(name);
+      if (it == S()._allPool.end())
+        S()._allPool.emplace(std::string(name), pooled);
+      else if (!Alive(it->second))
+        it->second = pooled;
+    }
+  }
+}
+
+void PoolMgr::SetPoolPre(std::string_view poolName, PoolBase* target) {
+  auto it = S()._allPool.find(poolName);
+  if (it == S()._allPool.end())
+    S()._allPool.emplace(std::string(poolName), target);
+  else
+    it->second = target;
+}
+
+PoolBase* PoolMgr::GetPoolPre(std::string_view poolName, Object* parent, bool isInit) {
+  return GetChecked(poolName, parent, isInit, nullptr, {});
+}
+
+PoolBase* PoolMgr::GetChecked(std::string_view poolName, Object* parent, bool isInit, bool (*accepts)(const PoolBase&),
+                              std::string_view wanted) {
+  PoolBase* entry = Entry(poolName);
+  if (entry == nullptr) {
+    ReportMissing(poolName);
+    return nullptr;
+  }
+  if (accepts != nullptr && !accepts(*entry)) {
+    Debug::LogError("PoolMgr: the entry of pool \"" + std::string(poolName) + "\" is a " +
+                    std::string(entry->TypeName()) + ", not a " + std::string(wanted) + "; nothing is handed out");
+    return nullptr;
+  }
+
+  if (entry->IsSole) {
+    if (!entry->GetIsCreate()) {
+      RememberTemplate(poolName, entry);
+      PoolBase* copy = MakeCopy(entry, parent, poolName);
+      if (copy == nullptr) return nullptr;
+      SetPoolPre(poolName, copy);
+      // An active copy has already woken, registered itself and run PoolAwake; an inactive one has not.
+      copy->SetIsCreate(true);
+      return copy;
+    }
+    return entry;
+  }
+
+  auto& queue = Queue(poolName);
+  PoolBase* obj = TakeIdle(queue);
+  if (obj == nullptr) {
+    obj = MakeCopy(entry, parent, poolName);
+    if (obj == nullptr) return nullptr;
+    obj->SetIsCreate(true);
+  } else {
+    obj->GetObject()->SetParent(parent);
+  }
+  if (isInit) obj->Initialize();
+  obj->GetObject()->SetActive(true);
+  return obj;
+}
+
+void PoolMgr::EnqueuePoolPre(std::string_view poolName, PoolBase* target) {
+  if (target == nullptr) {
+    Debug::LogError("PoolMgr: EnqueuePoolPre of pool \"" + std::string(poolName) + "\" was handed no object");
+    return;
+  }
+  auto& queue = Queue(poolName);
+  target->Des();
+  const Ref<PoolBase> ref(target);
+  if (std::find(queue.begin(), queue.end(), ref) == queue.end()) queue.push_back(ref);
+}
+
+bool PoolMgr::GetIsCreate(std::string_view viewPageName) {
+  PoolBase* entry = Entry(viewPageName);
+  return entry != nullptr && entry->GetIsCreate();
+}
+
+int PoolMgr::GetViewLayout(std::string_view viewPageName) {
+  PoolBase* entry = Entry(viewPageName);
+  if (entry == nullptr) {
+    ReportMissing(viewPageName);
+    return -1;
+  }
+  const auto* page = dynamic_cast<const ViewPage*>(entry);
+  if (page == nullptr) {
+    Debug::LogError("PoolMgr: pool \"" + std::string(viewPageName) + "\" holds a " + std::string(entry->TypeName()) +
+                    ", which is not a page");
+    return -1;
+  }
+  return page->Layout;
+}
+
+void PoolMgr::ClearPool(std::string_view poolName) {
+  auto it = S()._allPoolDic.find(poolName);
+  if (it == S()._allPoolDic.end()) return;
+  std::deque<Ref<PoolBase>> idle;
+  idle.swap(it->second);
+  for (const auto& ref : idle)
+    if (Alive(ref)) platform::Destroy(ref.Get()->GetObject());
+}
+
+void PoolMgr::DebugPoolDic(std::string_view test) {
+  Debug::Log("------------" + std::string(test) + " Start ------------");
+  for (const auto& [name, queue] : S()._allPoolDic) {
+    if (queue.empty()) continue;
+    Debug::Log("---" + name + "  Start");
+    for (const auto& ref : queue) Debug::Log(Alive(ref) ? ref.Get()->GetObject()->Name() : "(gone with its scene)");
+    Debug::Log("---" + name + "  End");
+  }
+  Debug::Log("------------" + std::string(test) + " End ------------");
+}
+
+int PoolMgr::IdleCount(std::string_view poolName) {
+  auto it = S()._allPoolDic.find(poolName);
+  if (it == S()._allPoolDic.end()) return 0;
+  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), Alive));
+}
+
+}  // namespace YX

@@ -18,10 +18,10 @@ constexpr int kMaxPolice = 6;
 
 struct Board {
   std::string name;
-  LevelData graph;         // the level's graph asset: exits and links
-  std::vector<int> grass;  // grass nodes in the order the board finds them
-  std::vector<bool> bin;                // per node: a rubbish bin stands there
-  std::vector<int> police;              // start nodes
+  LevelData graph;          // the level's graph asset: exits and links
+  std::vector<int> grass;   // grass nodes in the order the board finds them
+  std::vector<bool> bin;    // per node: a rubbish bin stands there
+  std::vector<int> police;  // start nodes
   int thief = -1;
   std::optional<int> girl;
 

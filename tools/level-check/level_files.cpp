@@ -9,9 +9,8 @@
 #include <set>
 
 #include "platform/assets/assets.h"
-#include "platform/core/debug.h"
 #include "platform/physics/collider_2d.h"
-#include "platform/render/text_mesh.h"
+#include "chase/level_layout.h"
 #include "tools/level-check/graph_source.h"
 
 namespace levelcheck {
@@ -19,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::optional<int> ParseIndex(std::string_view s) {
+// A set member's number: plain decimal digits, as the manager writes them ("Level" + n).
+std::optional<int> ParseNumber(std::string_view s) {
   int v = 0;
   if (s.empty() || s.size() > 4) return std::nullopt;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -38,90 +38,53 @@ std::map<std::string, std::string> NamesIn(const std::string& folder, std::strin
   return out;
 }
 
-bool Contains(std::string_view s, std::string_view part) {
-  return s.find(part) != std::string_view::npos;
-}
-
-// Reads the template tree as the board does (Part of the board's scan order: node groups, then figures).
+// Reads the template by the game's own rule (Vok_LevelLayout), then checks what makes a level playable beyond
+// what the board needs to build: touch areas, figures drawn on their nodes, one thief, at most one girl, no figure
+// on an exit, a bin or another figure.
 void ReadTemplate(const platform::Object& root, const LevelData& graph, LoadedLevel& level) {
   auto fault = [&](std::string what) { level.faults.push_back(level.name + ": " + std::move(what)); };
+  std::string error;
+  const std::optional<Vok_LevelLayout> layout = Vok_LevelLayout::Read(root, graph, error);
+  if (!layout) {
+    // The game's message names the template's root object, which is normally the asset's name.
+    level.faults.push_back(
+        error.starts_with(level.name + "/") || error.starts_with(level.name + ":") ? error : level.name + ": " + error);
+    return;
+  }
   Board b;
   b.name = level.name;
   b.graph = graph;
   const int n = b.NodeCount();
   b.bin.assign(static_cast<std::size_t>(n), false);
   std::vector<const platform::Object*> nodes(static_cast<std::size_t>(n), nullptr);
-  bool nodesSeen = false;
+  for (const auto& node : layout->nodes) {
+    nodes[static_cast<std::size_t>(node.index)] = node.object;
+    const std::string name = "node " + std::to_string(node.index);
+    if (node.kind == Vok_NodeKind::RubbishBin) b.bin[static_cast<std::size_t>(node.index)] = true;
+    if (node.kind == Vok_NodeKind::Grass) b.grass.push_back(node.index);
+    if (node.kind == Vok_NodeKind::Plain && !node.object->GetComponent<platform::Collider2D>())
+      fault("plain " + name + " has no touch area");
+    if (node.kind == Vok_NodeKind::RubbishBin && b.IsExit(node.index)) fault("exit " + name + " holds a bin");
+  }
   int thieves = 0, girls = 0;
   std::set<int> occupied;
-
-  auto figure = [&](const platform::Object& group, const char* kind, auto&& place) {
-    if (!nodesSeen) fault(std::string("the ") + kind + " group \"" + group.Name() + "\" comes before any node group");
-    for (int c = 0; c < group.ChildCount(); ++c) {
-      const platform::Object& f = *group.GetChild(c);
-      const auto key = ParseIndex(f.Name());
-      if (!key) {
-        fault(std::string(kind) + " \"" + f.Name() + "\" is not named after a node number");
-        continue;
-      }
-      if (*key >= n || !nodes[static_cast<std::size_t>(*key)]) {
-        fault(std::string(kind) + " stands on node " + f.Name() + ", which no node group declares");
-        continue;
-      }
-      const platform::Object& node = *nodes[static_cast<std::size_t>(*key)];
-      if (b.bin[static_cast<std::size_t>(*key)]) fault(std::string(kind) + " starts on bin node " + f.Name());
-      if (b.IsExit(*key)) fault(std::string(kind) + " starts on exit node " + f.Name());
-      if (!occupied.insert(*key).second) fault("two figures start on node " + f.Name());
-      const platform::Vec3 a = f.LocalPosition(), p = node.LocalPosition();
-      if (std::fabs(a.x - p.x) > 1e-3f || std::fabs(a.y - p.y) > 1e-3f)
-        fault(std::string(kind) + " on node " + f.Name() + " is not drawn at the node's position");
-      place(*key, f);
+  for (const auto& f : layout->figures) {
+    const char* kind = f.type == PlayerType::Police ? "police" : f.type == PlayerType::Thief ? "thief" : "girl";
+    const std::string at = std::string(kind) + " on node " + std::to_string(f.node);
+    if (b.bin[static_cast<std::size_t>(f.node)]) fault(at + ": a bin node");
+    if (b.IsExit(f.node)) fault(at + ": an exit");
+    if (!occupied.insert(f.node).second) fault(at + ": another figure starts there");
+    const platform::Vec3 a = f.object->LocalPosition(), p = nodes[static_cast<std::size_t>(f.node)]->LocalPosition();
+    if (std::fabs(a.x - p.x) > 1e-3f || std::fabs(a.y - p.y) > 1e-3f) fault(at + " is not drawn on its node");
+    if (f.type == PlayerType::Police) {
+      b.police.push_back(f.node);
+      if (!f.object->GetComponent<platform::Collider2D>()) fault(at + " has no touch area");
+    } else if (f.type == PlayerType::Thief) {
+      b.thief = f.node, ++thieves;
+    } else {
+      b.girl = f.node, ++girls;
     }
-  };
-
-  for (int g = 0; g < root.ChildCount(); ++g) {
-    const platform::Object& group = *root.GetChild(g);
-    const std::string& gname = group.Name();
-    if (Contains(gname, "Level")) {
-      nodesSeen = true;
-      for (int c = 0; c < group.ChildCount(); ++c) {
-        const platform::Object& node = *group.GetChild(c);
-        const auto index = ParseIndex(node.Name());
-        if (!index) {
-          fault("node \"" + node.Name() + "\" in \"" + gname + "\" is not named by a decimal number");
-          continue;
-        }
-        if (*index >= n) {
-          fault("node " + node.Name() + " has no entry in the graph (" + std::to_string(n) + " nodes)");
-          continue;
-        }
-        if (nodes[static_cast<std::size_t>(*index)]) {
-          fault("node " + node.Name() + " is declared twice");
-          continue;
-        }
-        nodes[static_cast<std::size_t>(*index)] = &node;
-        if (node.ChildCount() == 0) fault("node " + node.Name() + " has no highlight circle (its first child)");
-        const bool mesh = node.GetComponent<platform::MeshRenderer>() != nullptr;
-        const bool touch = node.GetComponent<platform::Collider2D>() != nullptr;
-        if (mesh && !touch) b.bin[static_cast<std::size_t>(*index)] = true;
-        if (mesh && touch) b.grass.push_back(*index);
-        if (!mesh && !touch) fault("plain node " + node.Name() + " has no touch area");
-      }
-    }
-    if (Contains(gname, "Police"))
-      figure(group, "police", [&](int key, const platform::Object& f) {
-        b.police.push_back(key);
-        if (!f.GetComponent<platform::Collider2D>()) fault("police on node " + f.Name() + " has no touch area");
-      });
-    if (Contains(gname, "Thief")) figure(group, "thief", [&](int key, const platform::Object&) { b.thief = key, ++thieves; });
-    if (Contains(gname, "Girl")) figure(group, "girl", [&](int key, const platform::Object&) { b.girl = key, ++girls; });
   }
-
-  if (!nodesSeen) fault("no node group (a child named with \"Level\")");
-  for (int i = 0; i < n; ++i)
-    if (!nodes[static_cast<std::size_t>(i)]) fault("graph node " + std::to_string(i) + " has no node object");
-  for (int i = 0; i < std::min(b.graph.numberNodeCanExit, n); ++i)
-    if (b.bin[static_cast<std::size_t>(i)]) fault("exit node " + std::to_string(i) + " holds a bin");
   if (b.police.empty()) fault("no police figure");
   if (static_cast<int>(b.police.size()) > kMaxPolice)
     fault(std::to_string(b.police.size()) + " police figures (at most " + std::to_string(kMaxPolice) + ")");
@@ -187,7 +150,8 @@ std::vector<LoadedLevel> LoadLevelSet(const LevelSetSpec& set) {
   std::vector<std::string> setFaults;
   for (const auto& [name, file] : templates) {
     std::optional<int> number;
-    if (name.starts_with(set.templatePrefix)) number = ParseIndex(std::string_view(name).substr(set.templatePrefix.size()));
+    if (name.starts_with(set.templatePrefix))
+      number = ParseNumber(std::string_view(name).substr(set.templatePrefix.size()));
     if (!number || name != set.templatePrefix + std::to_string(*number)) {
       setFaults.push_back(set.templateFolder + "/" + file + ": not named \"" + set.templatePrefix + "<n>\"");
       continue;
@@ -198,7 +162,7 @@ std::vector<LoadedLevel> LoadLevelSet(const LevelSetSpec& set) {
   }
   for (const auto& [name, file] : graphs) {
     std::optional<int> number;
-    if (name.starts_with("Level")) number = ParseIndex(std::string_view(name).substr(5));
+    if (name.starts_with("Level")) number = ParseNumber(std::string_view(name).substr(5));
     if (!number || name != "Level" + std::to_string(*number) || !byNumber.contains(*number))
       setFaults.push_back(set.graphFolder + "/" + file + ": no template \"" + set.templatePrefix +
                           (number ? std::to_string(*number) : name) + "\" goes with this graph");

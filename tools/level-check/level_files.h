@@ -20,8 +20,8 @@ struct LevelSetSpec {
 };
 
 struct LoadedLevel {
-  std::string name;    // the template's asset name
-  int number = 0;      // n in the name
+  std::string name;            // the template's asset name
+  int number = 0;              // n in the name
   std::optional<Board> board;  // absent when a fault makes the level unusable
   std::vector<std::string> faults;
 };

@@ -8,8 +8,8 @@
 // the best player's chance of a catch within 30 turns must reach 99 %. Exits 1 when any level faults or falls
 // short. --svg writes the turns to the catch per level (the difficulty curve); --json prints one line per level.
 #include <chrono>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -77,7 +77,11 @@ int main(int argc, char** argv) {
           line["states"] = r.states;
           line["turns"] = r.turns ? nlohmann::json(*r.turns) : nlohmann::json();
           point.turns = r.turns;
-          if (!r.turns) {
+          if (r.tooLarge) {
+            ok = false;
+            std::fprintf(stderr, "level_check: %s: more than %zu positions, too large to prove\n", level.name.c_str(),
+                         levelcheck::kMaxStates);
+          } else if (!r.turns) {
             ok = false;
             std::fprintf(stderr, "level_check: %s: the thief can always get away (no forced catch)\n",
                          level.name.c_str());
@@ -90,9 +94,14 @@ int main(int argc, char** argv) {
           line["turns"] = turns ? nlohmann::json(*turns) : nlohmann::json();
           point.turns = turns;
           point.chance = true;
-          if (!turns) {
+          if (r.tooLarge) {
             ok = false;
-            std::fprintf(stderr, "level_check: %s: the best chance of a catch within %d turns is %.2f %% (below %.0f %%)\n",
+            std::fprintf(stderr, "level_check: %s: more than %zu positions, too large to prove\n", level.name.c_str(),
+                         levelcheck::kMaxStates);
+          } else if (!turns) {
+            ok = false;
+            std::fprintf(stderr,
+                         "level_check: %s: the best chance of a catch within %d turns is %.2f %% (below %.0f %%)\n",
                          level.name.c_str(), kHorizon, 100 * r.Final(), 100 * kTarget);
           }
         }
@@ -100,7 +109,8 @@ int main(int argc, char** argv) {
       if (level.number >= 0) series.points.push_back(point);
       line["ok"] = ok;
       if (!ok) ++failed;
-      if (args.json) std::cout << line.dump() << "\n";
+      if (args.json)
+        std::cout << line.dump() << "\n";
       else if (!args.quiet && level.board)
         std::printf("%-12s %2d nodes %d police%s  %s\n", level.name.c_str(), level.board->NodeCount(),
                     static_cast<int>(level.board->police.size()), level.board->girl ? " +girl" : "      ",
@@ -114,8 +124,7 @@ int main(int argc, char** argv) {
     out << levelcheck::DifficultySvg(plot);
     if (!out) std::fprintf(stderr, "level_check: cannot write %s\n", args.svg.c_str()), ++failed;
   }
-  if (!args.json)
-    std::printf("level_check: %d levels checked in %.2f s, %d failing\n", checked, seconds, failed);
+  if (!args.json) std::printf("level_check: %d levels checked in %.2f s, %d failing\n", checked, seconds, failed);
   std::cout.flush();
   // Templates hold engine handles: drop them while the handle table still exists (static teardown order).
   platform::Assets::Clear();

@@ -22,8 +22,8 @@ std::string DifficultySvg(const std::vector<PlotSeries>& series) {
       if (p.turns) maxTurns = std::max(maxTurns, *p.turns);
   maxTurns = (maxTurns + 3) / 4 * 4;
   const double height = static_cast<double>(series.size()) * (kPanel + kTop + kBottom);
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" +
-                    Num(height) + "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" + Num(height) +
+                    "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
   svg += "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
   double top = 0;
   for (const auto& s : series) {
@@ -37,8 +37,8 @@ std::string DifficultySvg(const std::vector<PlotSeries>& series) {
     for (int t = 0; t <= maxTurns; t += std::max(1, maxTurns / 8)) {
       svg += "<line x1=\"" + Num(kLeft) + "\" x2=\"" + Num(kWidth - kRight) + "\" y1=\"" + Num(Y(t)) + "\" y2=\"" +
              Num(Y(t)) + "\" stroke=\"#e3e6ee\"/>\n";
-      svg += "<text x=\"" + Num(kLeft - 8) + "\" y=\"" + Num(Y(t) + 4) + "\" text-anchor=\"end\">" +
-             std::to_string(t) + "</text>\n";
+      svg += "<text x=\"" + Num(kLeft - 8) + "\" y=\"" + Num(Y(t) + 4) + "\" text-anchor=\"end\">" + std::to_string(t) +
+             "</text>\n";
     }
     for (int n = 0; n <= last; n += (last > 30 ? 5 : 2))
       svg += "<text x=\"" + Num(X(n)) + "\" y=\"" + Num(y0 + kPanel + 18) + "\" text-anchor=\"middle\">" +

@@ -12,14 +12,20 @@
 
 namespace levelcheck {
 
+// The searches give up past this many positions rather than eat the machine's memory; a level that large
+// cannot be proved and is reported as such.
+constexpr std::size_t kMaxStates = 1000000;
+
 struct ForcedCatch {
   std::optional<int> turns;  // absent: the thief can always escape or hold out
   std::size_t states = 0;    // player-to-move positions reachable from the start
+  bool tooLarge = false;     // more than kMaxStates positions: no answer
 };
 
 struct CatchChance {
   std::vector<double> byTurn;  // byTurn[t-1]: the best chance of a catch within t turns, t = 1 .. horizon
   std::size_t states = 0;
+  bool tooLarge = false;
   double Final() const { return byTurn.empty() ? 0.0 : byTurn.back(); }
   // The fewest turns whose chance reaches `target`, if any within the horizon.
   std::optional<int> TurnsTo(double target) const;

@@ -249,36 +249,36 @@ NORMAL = [
     ("honey4x5", 4, 4, 0, 2, False, (7, 16)),
     ("grid5x5h", 4, 4, 3, 0, False, (7, 16)),
     ("dring8", 4, 4, 2, 1, False, (7, 17)),
-    ("grid5x6h", 4, 4, 0, 0, True, (7, 18)),
+    ("grid4x5", 3, 4, 0, 1, True, (7, 18)),
     ("honey5x5", 4, 4, 2, 0, False, (8, 18)),
     ("grid5x5d", 4, 4, 3, 1, False, (8, 18)),
-    ("bridge8", 4, 4, 2, 2, True, (8, 20)),
+    ("bridge8", 3, 4, 2, 2, True, (8, 20)),
     ("grid5x6h", 4, 4, 3, 2, False, (8, 20)),
-    ("honey5x5", 4, 4, 3, 1, True, (9, 22)),
+    ("grid4x5h", 3, 4, 3, 1, True, (9, 22)),
 ]
 
 HARD = [
     ("grid4x5h", 3, 4, 2, 1, False, (9, 18)),
     ("dring8", 3, 4, 0, 1, False, (9, 18)),
-    ("honey4x5", 3, 4, 2, 1, False, (9, 18)),
+    ("grid4x5", 3, 4, 2, 1, False, (9, 18)),
     ("grid5x5h", 3, 4, 3, 1, False, (9, 20)),
     ("bridge8", 3, 4, 2, 1, True, (9, 20)),
-    ("wheel8", 3, 4, 3, 2, False, (9, 20)),
+    ("dring8", 3, 4, 3, 2, False, (9, 20)),
     ("grid4x4d", 3, 4, 2, 1, True, (9, 20)),
-    ("honey5x5", 4, 5, 0, 2, False, (10, 22)),
+    ("grid5x5h", 4, 5, 0, 2, False, (10, 22)),
     ("grid5x6h", 4, 5, 3, 1, False, (10, 22)),
-    ("dring8", 4, 5, 3, 1, True, (10, 22)),
+    ("dring8", 3, 5, 3, 1, True, (10, 22)),
     ("grid5x5d", 4, 5, 2, 2, False, (10, 22)),
-    ("honey4x5", 4, 5, 3, 2, True, (10, 22)),
+    ("grid4x5", 3, 5, 3, 1, True, (10, 22)),
     ("bridge8", 4, 5, 3, 1, False, (10, 24)),
-    ("grid5x5h", 4, 5, 4, 1, True, (11, 24)),
+    ("grid4x5h", 3, 5, 4, 1, True, (11, 24)),
     ("starring6", 4, 4, 3, 1, False, (10, 24)),
-    ("grid5x6h", 4, 6, 2, 2, True, (11, 26)),
-    ("honey5x5", 4, 6, 3, 2, False, (11, 26)),
+    ("grid4x5", 3, 5, 2, 2, True, (11, 26)),
+    ("grid5x6h", 4, 6, 3, 2, False, (11, 26)),
     ("dring8", 4, 6, 4, 0, False, (11, 26)),
-    ("grid5x5d", 4, 6, 3, 2, True, (11, 26)),
-    ("honey5x5", 5, 6, 4, 2, False, (12, 28)),
-    ("grid5x6h", 5, 6, 4, 2, True, (12, 28)),
+    ("grid4x4d", 3, 5, 3, 1, True, (11, 26)),
+    ("grid5x5h", 4, 6, 4, 2, False, (12, 28)),
+    ("grid4x5h", 3, 6, 3, 2, True, (12, 28)),
 ]
 
 # [SECTION] placement search ---------------------------------------------------------------------------------
@@ -404,7 +404,8 @@ def main():
                 if found and lo <= found[1]["turns"] <= hi:
                     break
             if not found:
-                sys.exit("level-gen: no winnable placement for %s %d (%s)" % (label, n, slot[0]))
+                sys.exit("level-gen: no winnable placement for %s %d (%s); change its row in the table" %
+                         (label, n, slot[0]))
             lv, v = found
             lg.write_level(args.assets, tfolder, tprefix + str(n), gfolder, "Level%d" % n, lv)
             print("%s %2d %-10s police %d exits %d turns %s%s" % (label, n, slot[0], slot[1], slot[2], v["turns"],

@@ -171,22 +171,23 @@ class LevelFiles : public ::testing::Test {
            R"(, 0], "components": [{"type": "platform.CircleCollider2D", "radius": 0.4}], "children": [{"name": "Circle"}]})";
   }
   static std::string Template(const std::string& police, const std::string& thief) {
-    return R"({"name": "Level0", "children": [{"name": "Level", "children": [)" + Node(0, 0) + "," + Node(1, 1) + "," +
-           Node(2, 2) + "," + Node(3, 3) + "," + Node(4, 4) + R"(]}, {"name": "Police", "children": [)" + police +
-           R"(]}, {"name": "Thief", "children": [)" + thief + R"(]}]})";
+    // Nodes in a row across the board, 0.9 apart: node i at x = (i - 2) * 0.9.
+    return R"({"name": "Level0", "children": [{"name": "Level", "children": [)" + Node(0, -1.8) + "," + Node(1, -0.9) +
+           "," + Node(2, 0) + "," + Node(3, 0.9) + "," + Node(4, 1.8) + R"(]}, {"name": "Police", "children": [)" +
+           police + R"(]}, {"name": "Thief", "children": [)" + thief + R"(]}]})";
   }
   static constexpr const char* kGraph =
       R"({"type": "LevelData", "numberNodeCanExit": 1, "noteData": [{"listNoteConnect": [1]},)"
       R"({"listNoteConnect": [0, 2]}, {"listNoteConnect": [1, 3]}, {"listNoteConnect": [2, 4]},)"
       R"({"listNoteConnect": [3]}]})";
   static constexpr const char* kPolice =
-      R"({"name": "1", "position": [1, 0], "components": [{"type": "platform.CircleCollider2D", "radius": 0.4}]})";
+      R"({"name": "1", "position": [-0.9, 0], "components": [{"type": "platform.CircleCollider2D", "radius": 0.4}]})";
 
   std::filesystem::path _root;
 };
 
 TEST_F(LevelFiles, AGoodLevelBecomesItsBoard) {
-  Write("LevelNormal/Level0.prefab.json", Template(kPolice, R"({"name": "3", "position": [3, 0]})"));
+  Write("LevelNormal/Level0.prefab.json", Template(kPolice, R"({"name": "3", "position": [0.9, 0]})"));
   Write("leveldata/Level0.asset.json", kGraph);
   const auto levels = Load();
   ASSERT_EQ(levels.size(), 1u);
@@ -207,14 +208,20 @@ TEST_F(LevelFiles, BrokenLevelsAreRejectedByName) {
   const std::string dangling = R"({"type": "LevelData", "numberNodeCanExit": 1, "noteData": [{"listNoteConnect": [1]},)"
                                R"({"listNoteConnect": [0, 7]}, {"listNoteConnect": []}, {"listNoteConnect": []},)"
                                R"({"listNoteConnect": []}]})";
+  const std::string crossing =
+      R"({"type": "LevelData", "numberNodeCanExit": 1, "noteData": [{"listNoteConnect": [1, 2]},)"
+      R"({"listNoteConnect": [0, 2]}, {"listNoteConnect": [1, 3, 0]}, {"listNoteConnect": [2, 4]},)"
+      R"({"listNoteConnect": [3]}]})";
   const Case cases[] = {
-      {"thief off its node", R"({"name": "3", "position": [2.5, 0]})", kGraph,
+      {"road over a node", R"({"name": "3", "position": [0.9, 0]})", crossing,
+       "Level0: the road 0-2 runs across node 1"},
+      {"thief off its node", R"({"name": "3", "position": [0.5, 0]})", kGraph,
        "Level0: thief on node 3 is not drawn on its node"},
-      {"thief on the exit", R"({"name": "0", "position": [0, 0]})", kGraph, "Level0: thief on node 0: an exit"},
+      {"thief on the exit", R"({"name": "0", "position": [-1.8, 0]})", kGraph, "Level0: thief on node 0: an exit"},
       {"thief on a missing node", R"({"name": "9", "position": [0, 0]})", kGraph, "Level0/Thief/9: no node 9"},
-      {"two thieves", R"({"name": "3", "position": [3, 0]}, {"name": "4", "position": [4, 0]})", kGraph,
+      {"two thieves", R"({"name": "3", "position": [0.9, 0]}, {"name": "4", "position": [1.8, 0]})", kGraph,
        "Level0: 2 thieves (a level has exactly one)"},
-      {"dangling link", R"({"name": "3", "position": [3, 0]})", dangling, "Level0: graph leveldata/Level0: "},
+      {"dangling link", R"({"name": "3", "position": [0.9, 0]})", dangling, "Level0: graph leveldata/Level0: "},
   };
   for (const Case& c : cases) {
     Write("LevelNormal/Level0.prefab.json", Template(kPolice, c.thief));
@@ -230,9 +237,9 @@ TEST_F(LevelFiles, BrokenLevelsAreRejectedByName) {
 }
 
 TEST_F(LevelFiles, SetNamesMustRunWithoutGapsAndPair) {
-  Write("LevelNormal/Level0.prefab.json", Template(kPolice, R"({"name": "3", "position": [3, 0]})"));
+  Write("LevelNormal/Level0.prefab.json", Template(kPolice, R"({"name": "3", "position": [0.9, 0]})"));
   Write("leveldata/Level0.asset.json", kGraph);
-  Write("LevelNormal/Level2.prefab.json", Template(kPolice, R"({"name": "3", "position": [3, 0]})"));
+  Write("LevelNormal/Level2.prefab.json", Template(kPolice, R"({"name": "3", "position": [0.9, 0]})"));
   Write("leveldata/Level2.asset.json", kGraph);
   Write("leveldata/Level5.asset.json", kGraph);
   Write("LevelNormal/Stage3.prefab.json", "{}");

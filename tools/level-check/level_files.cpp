@@ -38,6 +38,38 @@ std::map<std::string, std::string> NamesIn(const std::string& folder, std::strin
   return out;
 }
 
+// The board must read at a glance on the portrait screen: every node on screen clear of the page's bars, no two
+// nodes crowding each other, and no road running across a third node (it would look like a link to it).
+void CheckDrawing(const Board& b, const std::vector<const platform::Object*>& nodes, std::vector<std::string>& faults) {
+  constexpr float kHalfWidth = 2.1f, kTop = 2.4f, kBottom = -2.6f;  // template units (the level is scaled 1.5)
+  constexpr float kMinGap = 0.6f, kRoadClearance = 0.28f;
+  auto at = [&](int i) { return nodes[static_cast<std::size_t>(i)]->LocalPosition(); };
+  auto fault = [&](std::string what) { faults.push_back(b.name + ": " + std::move(what)); };
+  const int n = b.NodeCount();
+  for (int i = 0; i < n; ++i) {
+    const platform::Vec3 p = at(i);
+    if (std::fabs(p.x) > kHalfWidth || p.y > kTop || p.y < kBottom)
+      fault("node " + std::to_string(i) + " lies off the board area");
+    for (int j = i + 1; j < n; ++j)
+      if (std::hypot(p.x - at(j).x, p.y - at(j).y) < kMinGap)
+        fault("nodes " + std::to_string(i) + " and " + std::to_string(j) + " are drawn too close together");
+  }
+  for (int a = 0; a < n; ++a)
+    for (int c : b.Links(a)) {
+      if (c < a) continue;
+      const platform::Vec3 p = at(a), q = at(c);
+      const float dx = q.x - p.x, dy = q.y - p.y, len2 = dx * dx + dy * dy;
+      for (int k = 0; k < n && len2 > 0; ++k) {
+        if (k == a || k == c) continue;
+        const platform::Vec3 r = at(k);
+        const float t = ((r.x - p.x) * dx + (r.y - p.y) * dy) / len2;
+        if (t <= 0 || t >= 1) continue;
+        if (std::hypot(p.x + t * dx - r.x, p.y + t * dy - r.y) < kRoadClearance)
+          fault("the road " + std::to_string(a) + "-" + std::to_string(c) + " runs across node " + std::to_string(k));
+      }
+    }
+}
+
 // Reads the template by the game's own rule (Vok_LevelLayout), then checks what makes a level playable beyond
 // what the board needs to build: touch areas, figures drawn on their nodes, one thief, at most one girl, no figure
 // on an exit, a bin or another figure.
@@ -66,6 +98,7 @@ void ReadTemplate(const platform::Object& root, const LevelData& graph, LoadedLe
       fault("plain " + name + " has no touch area");
     if (node.kind == Vok_NodeKind::RubbishBin && b.IsExit(node.index)) fault("exit " + name + " holds a bin");
   }
+  CheckDrawing(b, nodes, level.faults);
   int thieves = 0, girls = 0;
   std::set<int> occupied;
   for (const auto& f : layout->figures) {

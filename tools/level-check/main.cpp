@@ -114,7 +114,9 @@ int main(int argc, char** argv) {
       else if (!args.quiet && level.board)
         std::printf("%-12s %2d nodes %d police%s  %s\n", level.name.c_str(), level.board->NodeCount(),
                     static_cast<int>(level.board->police.size()), level.board->girl ? " +girl" : "      ",
-                    line["turns"].is_null() ? "FAILS" : ("catch in " + line["turns"].dump() + " turns").c_str());
+                    line["turns"].is_null() ? "FAILS"
+                    : level.board->girl     ? ("99 % catch within " + line["turns"].dump() + " turns").c_str()
+                                            : ("forced catch in " + line["turns"].dump() + " turns").c_str());
     }
     plot.push_back(std::move(series));
   }

@@ -193,12 +193,12 @@ def face_parts(skin):
         circle(58, 30, 8, [1, 1, 1, 1]), circle(56, 31, 5, INK), circle(55, 29, 1.8, [1, 1, 1, 1]),
         circle(20, 44, 6, [1, 0.45, 0.5, 0.4]), circle(66, 44, 6, [1, 0.45, 0.5, 0.4]),
         line(ellipse(42, 42, 8, 5, 8, 20, 160, False), 3, INK),
-    ], y=-2)
+    ], y=40)
     shut = part(96, 60, [
         line(ellipse(29, 30, 8, 4, 8, 200, 340, False), 3.5, INK),
         line(ellipse(57, 30, 8, 4, 8, 200, 340, False), 3.5, INK),
         circle(42, 46, 6, INK),
-    ], y=-2)
+    ], y=40)
     return eyes, shut
 
 
@@ -277,13 +277,13 @@ def thief_skin():
         circle(30, 30, 7, [1, 1, 1, 1]), circle(28, 31, 4, INK),
         circle(58, 30, 7, [1, 1, 1, 1]), circle(56, 31, 4, INK),
         line(ellipse(42, 48, 7, 4, 8, 20, 160, False), 3, INK),
-    ], y=-2)
+    ], y=40)
     shut = part(96, 60, [
         rect(8, 18, 80, 24, 12, rgb("#1f1f26")),
         line([[22, 26], [36, 34]], 3.5, [1, 1, 1, 1]), line([[22, 34], [36, 26]], 3.5, [1, 1, 1, 1]),
         line([[50, 26], [64, 34]], 3.5, [1, 1, 1, 1]), line([[50, 34], [64, 26]], 3.5, [1, 1, 1, 1]),
         poly(ellipse(42, 52, 8, 6), INK),
-    ], y=-2)
+    ], y=40)
     return {
         "body": {"body": part(70, 100, [rect(5, 6, 60, 88, 24, rgb("#f4f4f4"), INK, 4)] + stripes
                               + [rect(5, 6, 60, 88, 24, [0, 0, 0, 0], INK, 4)], y=46)},

@@ -86,10 +86,11 @@ def shape_ladder(rungs):
 
 
 def shape_ladder_tails(rungs):
+    # Tails off the first and the last rung, sideways, so the ladder keeps the board's full height.
     s = lg.ladder(rungs)
-    s.node("tl", -1, 0.8)
+    s.node("tl", -1, -0.5)
     s.edge("tl", (0, 0))
-    s.node("br", 2, -rungs + 0.2)
+    s.node("br", 2, -rungs + 1.5)
     s.edge("br", (1, rungs - 1))
     return s
 
@@ -269,16 +270,16 @@ HARD = [
     ("grid5x6h", 4, 5, 3, 1, False, (10, 22)),
     ("dring8", 3, 5, 3, 1, True, (10, 22)),
     ("grid5x5d", 4, 5, 2, 2, False, (10, 22)),
-    ("grid4x5", 3, 5, 3, 1, True, (10, 22)),
+    ("grid4x5", 3, 4, 3, 1, True, (10, 22)),
     ("bridge8", 4, 5, 3, 1, False, (10, 24)),
-    ("grid4x5h", 3, 5, 4, 1, True, (11, 24)),
+    ("grid4x5h", 3, 4, 4, 1, True, (11, 24)),
     ("starring6", 4, 4, 3, 1, False, (10, 24)),
-    ("grid4x5", 3, 5, 2, 2, True, (11, 26)),
+    ("grid4x5", 3, 4, 2, 2, True, (11, 26)),
     ("grid5x6h", 4, 6, 3, 2, False, (11, 26)),
     ("dring8", 4, 6, 4, 0, False, (11, 26)),
-    ("grid4x4d", 3, 5, 3, 1, True, (11, 26)),
+    ("grid4x4d", 3, 4, 3, 1, True, (11, 26)),
     ("grid5x5h", 4, 6, 4, 2, False, (12, 28)),
-    ("grid4x5h", 3, 6, 3, 2, True, (12, 28)),
+    ("grid4x5h", 3, 4, 3, 2, True, (12, 28)),
 ]
 
 # [SECTION] placement search ---------------------------------------------------------------------------------
@@ -385,6 +386,7 @@ def main():
     ap.add_argument("--checker", required=True)
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
     ap.add_argument("--only", choices=["normal", "hard"])
+    ap.add_argument("--slots", help="comma-separated level numbers to redo (the others stay as written)")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="level-gen-")
     sets = [("normal", NORMAL, "LevelNormal", "Level", "leveldata", 1000),
@@ -392,9 +394,13 @@ def main():
     for label, table, tfolder, tprefix, gfolder, seed0 in sets:
         if args.only and args.only != label:
             continue
-        for d in (tfolder, gfolder):
-            shutil.rmtree(os.path.join(args.assets, d), ignore_errors=True)
+        redo = set(int(x) for x in args.slots.split(",")) if args.slots else None
+        if redo is None:
+            for d in (tfolder, gfolder):
+                shutil.rmtree(os.path.join(args.assets, d), ignore_errors=True)
         for n, slot in enumerate(table):
+            if redo is not None and n not in redo:
+                continue
             found = None
             lo, hi = slot[6]
             for attempt in range(4):  # a further seeded series when a shape is stingy with winnable placements

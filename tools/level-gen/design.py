@@ -212,14 +212,14 @@ NORMAL = [
     ("ladder5", 2, 2, 2, 0, False, (4, 7)),
     ("ring8", 2, 2, 2, 0, False, (4, 8)),
     ("ladder5", 2, 2, 0, 1, False, (3, 7)),     # 16: a bin
-    ("star5", 2, 2, 0, 1, False, (4, 8)),
+    ("comb5", 2, 2, 0, 1, False, (5, 8)),
     ("ring8", 2, 2, 0, 1, False, (4, 8)),
     ("bridge6", 2, 2, 2, 1, False, (4, 9)),
     ("bridge6", 2, 2, 0, 0, False, (5, 10)),
     ("ladder5", 2, 2, 0, 0, True, (3, 8)),      # 21: the girl
     ("ring8", 2, 2, 0, 0, True, (4, 9)),
     ("ladder5", 2, 2, 2, 0, True, (4, 9)),
-    ("star5", 2, 3, 0, 0, False, (4, 8)),       # 24: three exits
+    ("bridge6", 2, 3, 0, 0, False, (5, 8)),     # 24: three exits
     ("comb5", 2, 3, 0, 0, False, (4, 9)),
     ("bridge6", 2, 3, 0, 1, False, (5, 10)),
     ("bridge6", 2, 3, 2, 0, False, (5, 11)),
@@ -227,18 +227,18 @@ NORMAL = [
     ("ring8", 2, 2, 2, 0, True, (5, 11)),
     ("bridge6", 2, 2, 0, 1, False, (5, 11)),
     ("grid4x4", 3, 3, 0, 0, False, (4, 9)),     # 31: three police
-    ("star6", 3, 3, 0, 0, False, (4, 9)),
+    ("dring6", 3, 3, 0, 0, False, (6, 10)),
     ("grid4x4", 3, 3, 0, 1, False, (5, 10)),
     ("grid4x5", 3, 3, 2, 0, False, (5, 11)),
     ("dring8", 3, 3, 0, 2, False, (5, 11)),
-    ("starring5", 3, 3, 0, 0, True, (5, 11)),
+    ("grid4x4", 3, 3, 0, 0, True, (7, 10)),
     ("grid4x5h", 3, 3, 3, 0, False, (6, 12)),
     ("dring6", 3, 3, 0, 1, False, (6, 12)),
     ("bridge8", 3, 3, 0, 0, False, (6, 13)),
     ("grid4x4", 3, 3, 2, 1, True, (5, 12)),
     ("grid4x4d", 3, 3, 0, 0, False, (5, 12)),
     ("ladder6", 3, 3, 2, 2, False, (6, 13)),
-    ("starring6", 3, 3, 3, 0, False, (6, 13)),
+    ("grid4x5h", 3, 3, 2, 0, False, (8, 12)),
     ("grid4x5", 3, 4, 0, 1, True, (6, 14)),
     ("dring8", 3, 3, 0, 0, False, (6, 14)),
     ("grid4x5", 3, 4, 2, 0, False, (6, 14)),
@@ -273,7 +273,7 @@ HARD = [
     ("grid4x5", 3, 4, 3, 1, True, (10, 22)),
     ("bridge8", 4, 5, 3, 1, False, (10, 24)),
     ("grid4x5h", 3, 4, 4, 1, True, (11, 24)),
-    ("starring6", 4, 4, 3, 1, False, (10, 24)),
+    ("grid5x6h", 4, 5, 2, 1, False, (12, 24)),
     ("grid4x5", 3, 4, 2, 2, True, (11, 26)),
     ("grid5x6h", 4, 6, 3, 2, False, (11, 26)),
     ("dring8", 4, 6, 4, 0, False, (11, 26)),
@@ -387,6 +387,7 @@ def main():
     ap.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "..", "..", "assets"))
     ap.add_argument("--only", choices=["normal", "hard"])
     ap.add_argument("--slots", help="comma-separated level numbers to redo (the others stay as written)")
+    ap.add_argument("--order-hard", action="store_true", help="afterwards, renumber the hard set by difficulty")
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="level-gen-")
     sets = [("normal", NORMAL, "LevelNormal", "Level", "leveldata", 1000),
@@ -417,6 +418,34 @@ def main():
             print("%s %2d %-10s police %d exits %d turns %s%s" % (label, n, slot[0], slot[1], slot[2], v["turns"],
                                                                   " chance %.3f" % v["chance"] if "chance" in v else ""))
     shutil.rmtree(work, ignore_errors=True)
+    if args.order_hard:
+        order_hard(args.checker, args.assets)
+
+
+def order_hard(checker, assets):
+    """Renumbers the hard set from easiest to hardest by the checker's turns (LevelHard0 stays first: the game
+    never opens it but by going back from LevelHard1)."""
+    out = subprocess.run([checker, "--json", "--assets", assets], capture_output=True, text=True)
+    turns = {}
+    for line in out.stdout.splitlines():
+        d = json.loads(line)
+        if d["set"] == "hard" and d.get("turns") is not None:
+            turns[int(d["level"][len("LevelHard"):])] = d["turns"]
+    rest = sorted((n for n in turns if n != 0), key=lambda n: (turns[n], n))
+    order = [0] + rest
+    files = {}
+    for n in order:
+        with open(os.path.join(assets, "LevelHard", "LevelHard%d.prefab.json" % n)) as f:
+            tpl = json.load(f)
+        with open(os.path.join(assets, "leveldatahard", "Level%d.asset.json" % n)) as f:
+            graph = json.load(f)
+        files[n] = (tpl, graph)
+    for new, old in enumerate(order):
+        tpl, graph = files[old]
+        tpl["name"] = "LevelHard%d" % new
+        lg.write_json(os.path.join(assets, "LevelHard", "LevelHard%d.prefab.json" % new), tpl)
+        lg.write_json(os.path.join(assets, "leveldatahard", "Level%d.asset.json" % new), graph)
+        print("hard %2d <- %2d (%d turns)" % (new, old, turns[old]))
 
 
 if __name__ == "__main__":

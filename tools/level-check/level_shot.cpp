@@ -1,12 +1,13 @@
 // level_shot: renders a shipped chase level the way the game shows it, to a PNG, without a window.
 //
-//   level_shot [--assets DIR] [--skin N] [--moves "P:N,P:N"] TEMPLATE GRAPH OUT.png
+//   level_shot [--assets DIR] [--skin N] [--moves "P:N,P:N"] [--barrier A:B] [--extra-step] TEMPLATE GRAPH OUT.png
 //   e.g. level_shot LevelNormal/Level21 leveldata/Level21 /tmp/level21.png
 //
 // It does what the manager does for a level (a copy of the template, the game's board on it with its graph,
 // scaled by 1.5) in an otherwise empty scene with the game's camera, lets the board build and its figures
-// settle, optionally plays police moves (police index : target node) with the thief answering, and saves the
-// frame. Errors the engine logs are printed; the exit status is 1 when there was any.
+// settle, optionally plays police moves (police index : target node) with the thief answering, places a barrier
+// between nodes A and B and buys an extra step (to see the props' pieces), and saves the frame. Errors the engine logs
+// are printed; the exit status is 1 when there was any.
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -28,7 +29,8 @@
 #include "framework/pool_mgr.h"
 
 int main(int argc, char** argv) {
-  std::string assets, moves;
+  std::string assets, moves, barrier;
+  bool extraStep = false;
   int skin = 0;
   std::vector<std::string> rest;
   for (int i = 1; i < argc; ++i) {
@@ -39,11 +41,18 @@ int main(int argc, char** argv) {
       skin = std::atoi(argv[++i]);
     else if (a == "--moves" && i + 1 < argc)
       moves = argv[++i];
+    else if (a == "--barrier" && i + 1 < argc)
+      barrier = argv[++i];
+    else if (a == "--extra-step")
+      extraStep = true;
     else
       rest.push_back(a);
   }
   if (rest.size() != 3) {
-    std::fprintf(stderr, "usage: level_shot [--assets DIR] [--skin N] [--moves P:N,...] TEMPLATE GRAPH OUT.png\n");
+    std::fprintf(
+        stderr,
+        "usage: level_shot [--assets DIR] [--skin N] [--moves P:N,...] [--barrier A:B] [--extra-step] TEMPLATE GRAPH "
+        "OUT.png\n");
     return 2;
   }
   int errors = 0;
@@ -89,6 +98,12 @@ int main(int argc, char** argv) {
     level->Pos[to].Get()->OnPointerDown();
     runner->StepSeconds(1.6);
   }
+  if (const auto colon = barrier.find(':'); colon != std::string::npos) {
+    level->Obstacle(nullptr);
+    level->SetObstacle(std::stoi(barrier.substr(0, colon)), 1);
+    level->SetObstacle(std::stoi(barrier.substr(colon + 1)), 2);
+  }
+  if (extraStep) level->SetStepNum(2);
   if (!moves.empty() && !level->Polices.empty()) level->Polices[0].Get()->OnPointerDown();  // show its targets
   runner->StepFrames(10);
   std::string error;

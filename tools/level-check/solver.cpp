@@ -43,7 +43,7 @@ class Graph {
   template <class F>
   void ForEachChoice(const Option& o, F&& f) const {
     for (uint32_t c = o.first; c < o.first + o.count; ++c)
-      f(&_outcomes[_choiceStart[c]], &_outcomes[_choiceStart[c + 1]]);
+      f(_outcomes.data() + _choiceStart[c], _outcomes.data() + _choiceStart[c + 1]);
   }
 
  private:

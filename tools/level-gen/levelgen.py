@@ -15,7 +15,8 @@ import os
 BOX = (-1.8, -2.3, 1.8, 2.1)  # x0, y0, x1, y1 for node centres
 MAX_SPACING = 1.3
 NODE_TOUCH = 0.4
-POLICE_TOUCH = 0.42
+POLICE_TOUCH = 0.36  # raised by POLICE_TOUCH_RISE: the body, clear of the node above
+POLICE_TOUCH_RISE = 0.2
 ROAD = [0.86, 0.72, 0.5, 1]
 
 
@@ -279,7 +280,7 @@ def template_json(name, built):
             f = {"name": str(i), "position": _xy(at[i])}
             if touch:
                 f["components"] = [{"type": "platform.CircleCollider2D", "radius": POLICE_TOUCH,
-                                    "offset": [0, 0.25]}]
+                                    "offset": [0, POLICE_TOUCH_RISE]}]
             kids.append(f)
         return {"name": group, "children": kids}
 

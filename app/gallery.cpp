@@ -2,12 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/core/debug.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/object.h"
-#include "platform/sdk/build_settings.h"
-#include "platform/sdk/services.h"
 #include "platform/tween/tween.h"
+#include "services/dovrin.h"
 
 namespace app {
 
@@ -64,34 +62,13 @@ void Gallery::ShowChoice(int index) {
   label->text = "Chosen: " + d->options[static_cast<std::size_t>(index)];
 }
 
-// Asks the advert service for a rewarded advert and shows it once loaded: the service's own card comes up.
+// Asks the advert layer for a rewarded advert, as a game's reward button does: the service's own card comes up
+// when one is loaded, and the outcome is reported as a "gallery_advert" event.
 void Gallery::ShowAdvert() {
-  using platform::sdk::AdFormat;
-  std::string error;
-  auto settings = platform::sdk::BuildSettings::Load(&error);
-  if (!settings) {
-    platform::Debug::LogError("gallery: the build settings cannot be read: " + error);
-    return;
-  }
-  platform::sdk::AdMediation& ads = platform::sdk::Services::Ads();
-  const std::string unit = settings->AdUnitId(AdFormat::Rewarded);
-  if (!_advertListening) {
-    _advertListening = true;
-    platform::Ref<Gallery> self = this;
-    ads.SdkInitialized.Add([self, unit] {
-      if (self) platform::sdk::Services::Ads().LoadAd(AdFormat::Rewarded, unit);
-    });
-    ads.Events(AdFormat::Rewarded).Loaded.Add([self, unit](const platform::sdk::AdInfo&) {
-      if (self) platform::sdk::Services::Ads().ShowAd(AdFormat::Rewarded, unit, "gallery");
-    });
-  }
-  if (!ads.IsInitialized()) {
-    ads.SetSdkKey(settings->mediationSdkKey);
-    ads.SetUserId("gallery");
-    ads.Initialize();
-  } else {
-    ads.LoadAd(AdFormat::Rewarded, unit);
-  }
+  auto report = [](const char* outcome) { platform::EventStream::Emit("gallery_advert", {{"outcome", outcome}}); };
+  Max::Dovrin::instance().ad->ShowRewardAd(
+      "Gallery", "AdvertButton", [report] { report("rewarded"); }, [report] { report("no_advert"); },
+      [report] { report("skipped"); });
 }
 
 void TapPulse::OnPointerDown() {

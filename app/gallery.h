@@ -47,7 +47,6 @@ class Gallery : public platform::Component {
   void ShowSlider(float value);
   void ShowChoice(int index);
   void ShowAdvert();
-  bool _advertListening = false;
 };
 
 // A world object with a collider that pulses and plays its sound when touched.

@@ -52,6 +52,9 @@ void StartLocalServices(const Options& options, const std::filesystem::path& dat
   local.dataDir = dataDir;
   local.country = options.country;
   local.language = options.lang;
+  // A scripted run must not depend on the machine's network interfaces: it starts online and goes offline only
+  // when the script says {"online": false}. The window asks the system.
+  if (options.headless) local.online = true;
   platform::sdk::LocalServices& services = platform::sdk::Services::UseLocal(local);
   // The event files are what was sent; the driver shows each line as it is written.
   services.AnalyticsLog().Written.Add([](const nlohmann::ordered_json& line) { EventStream::Emit("analytics", line); });

@@ -20,6 +20,7 @@
 #include "chase/win_menu.h"
 #include "framework/pool_mgr.h"
 #include "framework/view_mgr.h"
+#include "services/report_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(Vok_Level);
 
@@ -188,12 +189,15 @@ void Vok_Level::SetDelBase(int32_t& index) {
   // A barrier that runs out removes itself from this list only in the next frame, so the walk stays valid.
   for (std::size_t i = 0; i < _obstacleLine.size(); ++i)
     if (Vok_Line* line = _obstacleLine[i].Get()) line->ReducedTurn();
+  const auto level = [] { return std::to_string(Vok_Mgr::Instance()->GetLevel()); };
   if (index == -1) {
     platform::Debug::Log("胜利！！！！");
     YX::ViewMgr::ShowViewPage<Vok_WinMenu>();
+    Max::Analytics::ReportManager::GameEnd("0", level(), 1);
   } else if (HasNode(index) && Pos[index]->IsExit) {
     platform::Debug::Log("失败！！！！");
     YX::ViewMgr::ShowViewPage<Vok_LoseMenu>();
+    Max::Analytics::ReportManager::GameEnd("0", level(), 0);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "chase/level.h"
 #include "chase/main_menu.h"
 #include "framework/view_mgr.h"
+#include "services/report_manager.h"
 
 PLATFORM_REGISTER_COMPONENT(Vok_Mgr);
 
@@ -95,6 +96,7 @@ void Vok_Mgr::LoadScene() {
   level->levelData = graph->second;
   _level = level;
   copy->SetLocalScale({kLevelScale, kLevelScale, kLevelScale});
+  Max::Analytics::ReportManager::GameBegin("0", std::to_string(_levelIndex), false);
 }
 
 void Vok_Mgr::AgainGame() {

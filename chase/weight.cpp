@@ -5,73 +5,81 @@
 
 #include "platform/core/random.h"
 
-std::vector<uint32_t> Vok_Weight::Limbs() const {
-  if (!_big.empty()) return _big;
-  std::vector<uint32_t> out;
-  if (_small) out.push_back(static_cast<uint32_t>(_small));
-  if (_small >> 32) out.push_back(static_cast<uint32_t>(_small >> 32));
-  return out;
-}
-
-void Vok_Weight::SetLimbs(std::vector<uint32_t> limbs) {
-  while (!limbs.empty() && limbs.back() == 0) limbs.pop_back();
-  if (limbs.size() <= 2) {
-    _small = 0;
-    for (std::size_t i = limbs.size(); i-- > 0;) _small = (_small << 32) | limbs[i];
-    _big.clear();
+void Vok_Weight::Assign(const uint64_t* limbs, int count) {
+  while (count > 0 && limbs[count - 1] == 0) --count;
+  if (count <= kInline) {
+    std::copy(limbs, limbs + count, _inline);
+    std::fill(_inline + count, _inline + kInline, 0);
+    _count = count;
+    _heap.clear();
   } else {
-    _small = 0;
-    _big = std::move(limbs);
+    _heap.assign(limbs, limbs + count);
+    _count = 0;
   }
 }
 
 Vok_Weight& Vok_Weight::operator+=(const Vok_Weight& other) {
-  if (_big.empty() && other._big.empty()) {
+  const int a = Size(), b = other.Size();
+  if (a <= 1 && b <= 1 && _heap.empty()) {
     uint64_t sum = 0;
-    if (!__builtin_add_overflow(_small, other._small, &sum)) {
-      _small = sum;
+    if (!__builtin_add_overflow(_inline[0], other.Data()[0], &sum)) {
+      _inline[0] = sum;
+      _count = sum ? 1 : 0;
       return *this;
     }
   }
-  std::vector<uint32_t> a = Limbs();
-  const std::vector<uint32_t> b = other.Limbs();
-  if (a.size() < b.size()) a.resize(b.size(), 0);
-  uint64_t carry = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const uint64_t s = uint64_t{a[i]} + (i < b.size() ? b[i] : 0) + carry;
-    a[i] = static_cast<uint32_t>(s);
-    carry = s >> 32;
+  const int n = std::max(a, b) + 1;
+  uint64_t stack[kInline + 1];
+  std::vector<uint64_t> wide;
+  uint64_t* out = stack;
+  if (n > kInline + 1) {
+    wide.resize(n);
+    out = wide.data();
   }
-  if (carry) a.push_back(static_cast<uint32_t>(carry));
-  SetLimbs(std::move(a));
+  const uint64_t* x = Data();
+  const uint64_t* y = other.Data();
+  unsigned carry = 0;
+  for (int i = 0; i < n; ++i) {
+    const uint64_t xi = i < a ? x[i] : 0, yi = i < b ? y[i] : 0;
+    uint64_t sum = 0;
+    const bool c1 = __builtin_add_overflow(xi, yi, &sum);
+    const bool c2 = __builtin_add_overflow(sum, uint64_t{carry}, &sum);
+    out[i] = sum;
+    carry = (c1 || c2) ? 1 : 0;
+  }
+  Assign(out, n);
   return *this;
 }
 
 std::strong_ordering operator<=>(const Vok_Weight& a, const Vok_Weight& b) {
-  if (a._big.empty() && b._big.empty()) return a._small <=> b._small;
-  // A widened value is always at least 2^64, above every one-word value.
-  if (a._big.size() != b._big.size()) return a._big.size() <=> b._big.size();
-  for (std::size_t i = a._big.size(); i-- > 0;)
-    if (a._big[i] != b._big[i]) return a._big[i] <=> b._big[i];
+  if (a.Size() != b.Size()) return a.Size() <=> b.Size();
+  const uint64_t* x = a.Data();
+  const uint64_t* y = b.Data();
+  for (int i = a.Size(); i-- > 0;)
+    if (x[i] != y[i]) return x[i] <=> y[i];
   return std::strong_ordering::equal;
 }
 
 bool Vok_Weight::ToUInt64(uint64_t& out) const {
-  if (!_big.empty()) return false;
-  out = _small;
+  if (Size() > 1) return false;
+  out = Size() ? Data()[0] : 0;
   return true;
 }
 
 double Vok_Weight::ToDouble() const {
-  if (_big.empty()) return static_cast<double>(_small);
   double value = 0;
-  for (std::size_t i = _big.size(); i-- > 0;) value = value * 4294967296.0 + _big[i];
+  for (int i = Size(); i-- > 0;) value = value * 18446744073709551616.0 + static_cast<double>(Data()[i]);
   return value;
 }
 
 std::string Vok_Weight::ToString() const {
-  if (_big.empty()) return std::to_string(_small);
-  std::vector<uint32_t> n = _big;
+  if (Size() == 0) return "0";
+  // Repeated division by 10^19 on 32-bit halves keeps every step within 64 bits.
+  std::vector<uint32_t> n;
+  for (int i = 0; i < Size(); ++i) {
+    n.push_back(static_cast<uint32_t>(Data()[i]));
+    n.push_back(static_cast<uint32_t>(Data()[i] >> 32));
+  }
   std::string digits;
   while (!n.empty()) {
     uint64_t rest = 0;
@@ -88,21 +96,20 @@ std::string Vok_Weight::ToString() const {
 }
 
 Vok_Weight Vok_Weight::DrawBelow() const {
-  if (_big.empty() && _small <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
-    return Vok_Weight(static_cast<uint64_t>(platform::Random::Range(0, static_cast<int>(_small))));
+  uint64_t small = 0;
+  if (ToUInt64(small) && small <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+    return Vok_Weight(static_cast<uint64_t>(platform::Random::Range(0, static_cast<int>(small))));
   // Rejection sampling over as many random bits as the bound has: fewer than two tries on average.
-  const std::vector<uint32_t> bound = Limbs();
-  const uint32_t top = bound.back();
-  const int topBits = 32 - __builtin_clz(top);
-  const uint32_t topMask = topBits == 32 ? 0xFFFFFFFFu : ((1u << topBits) - 1);
-  Vok_Weight limit;
-  limit.SetLimbs(bound);
+  const int count = Size();
+  const uint64_t top = Data()[count - 1];
+  const int topBits = 64 - __builtin_clzll(top);
+  const uint64_t topMask = topBits == 64 ? ~uint64_t{0} : ((uint64_t{1} << topBits) - 1);
+  std::vector<uint64_t> draw(count);
   for (;;) {
-    std::vector<uint32_t> draw(bound.size());
-    for (auto& limb : draw) limb = platform::Random::NextUInt();
+    for (auto& limb : draw) limb = (uint64_t{platform::Random::NextUInt()} << 32) | platform::Random::NextUInt();
     draw.back() &= topMask;
     Vok_Weight value;
-    value.SetLimbs(std::move(draw));
-    if (value < limit) return value;
+    value.Assign(draw.data(), count);
+    if (value < *this) return value;
   }
 }

@@ -1,7 +1,8 @@
 // GameMgr<T>: the base of each game's manager (T is the manager class itself). It gives every manager one
 // instance per class (found in the scene or made on demand), a fixed start-up when the manager object first
 // wakes (LoadInfo, then LoadGame), the level-flow operations each game implements, coin-flight effects, a keyed
-// registry of float-by-reference delegates and two small geometry helpers. Main thread only.
+// registry of float-by-reference delegates and two small geometry helpers; rewarded adverts are asked for
+// through the service layer's advert object. Main thread only.
 #pragma once
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/debug.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -21,7 +23,11 @@
 #include "platform/core/type_name.h"
 #include "framework/coin_chip_anim.h"
 #include "framework/load_data_mgr.h"
+#include "framework/load_panel.h"
 #include "framework/pool_mgr.h"
+#include "framework/tips_panel.h"
+#include "framework/view_mgr.h"
+#include "services/dovrin.h"
 
 namespace YX {
 
@@ -72,6 +78,28 @@ class DelBaseDelegate {
 namespace game_mgr_detail {
 // The two debug lines of GetDis, shared by every manager class.
 void LogDistance(bool tooClose);
+// The debug lines and tips of the rewarded-advert requests.
+inline constexpr const char* kRewardLine = "LookVideo!!   奖励回调";
+inline constexpr const char* kNoAdLine = "LookVideo!!   没广告";
+inline constexpr const char* kSkippedLine = "LookVideo!!   玩家跳过广告";
+inline constexpr const char* kNoAdTip = "Ad is not ready yet, please try again later.";
+inline constexpr const char* kSkippedTip = "Skip ads, lose rewards.";
+// Opens the tip `key` on the tips page, when there is one.
+inline void OpenTip(const char* key) {
+  if (TipsPanel* tips = ViewMgr::GetViewPage<TipsPanel>()) tips->OpenTips(key);
+}
+// Asks the advert layer's one object for a rewarded advert; without an advert object, `error` runs (logged).
+// Inline, like the requests themselves: only a program that makes a manager class links the advert layer.
+inline void ShowRewardAd(const std::string& scenes, const std::string& position, std::function<void()> success,
+                         std::function<void()> error, std::function<void()> skip) {
+  Max::Ad::AdBase* ad = Max::Dovrin::instance().ad.get();
+  if (!ad) {
+    platform::Debug::LogError("LookVideo: the advert layer has no advert object; the request counts as no advert");
+    if (error) error();
+    return;
+  }
+  ad->ShowRewardAd(scenes, position, std::move(success), std::move(error), std::move(skip));
+}
 // One coin of PlayChipPs: a chip of pool `chipName` under `parent`, at `origin` with scale 1, flying to `pos`.
 // A pool that does not hand out coin chips is logged and no coin flies.
 void LaunchChip(std::string_view chipName, platform::Vec3 origin, platform::Vec3 pos, platform::Object* parent,
@@ -100,6 +128,15 @@ class GameMgr : public platform::Component {
   virtual void LastGame() = 0;
   // Tears down the current level when the player returns to the menu.
   virtual void BackMenu() = 0;
+
+  // [SECTION] rewarded adverts, through the advert layer's one object. `scenes` and `position` are placement
+  // strings the advert layer only reports. The advert layer keeps only the latest request's callbacks.
+  // Runs `del(true)` when the advert granted its reward; `del(false)` with a tip to the player when no advert
+  // was ready or the player closed it early.
+  virtual void LookVideo(const std::string& scenes, const std::string& position, std::function<void(bool)> del);
+  // Shows the loading page ("Show Ads") while the advert is asked for, hides it when the answer comes, and runs
+  // `succeed` only when the advert granted its reward; otherwise tells the player with a tip.
+  virtual void LookSucceedVideo(const std::string& scenes, const std::string& position, std::function<void()> succeed);
 
   // [SECTION] coin flights
   // One chip of pool `chipName` (a CoinChipAnim; "Vok_Coin", "Zel_Coin") taken under `parent`, placed at the world
@@ -188,6 +225,54 @@ void GameMgr<T>::LoadInfo() {
   IsFirst = true;
   LoadDataMgr::LoadData();
   PoolMgr::ReadPoolPre();
+}
+
+template <class T>
+void GameMgr<T>::LookVideo(const std::string& scenes, const std::string& position, std::function<void(bool)> del) {
+  using namespace game_mgr_detail;
+  auto answer = [del = std::move(del)](bool granted) {
+    if (del) del(granted);
+  };
+  ShowRewardAd(
+      scenes, position,
+      [answer] {
+        answer(true);
+        platform::Debug::Log(kRewardLine);
+      },
+      [answer] {
+        answer(false);
+        platform::Debug::Log(kNoAdLine);
+        OpenTip(kNoAdTip);
+      },
+      [answer] {
+        answer(false);
+        platform::Debug::Log(kSkippedLine);
+        OpenTip(kSkippedTip);
+      });
+}
+
+template <class T>
+void GameMgr<T>::LookSucceedVideo(const std::string& scenes, const std::string& position,
+                                  std::function<void()> succeed) {
+  using namespace game_mgr_detail;
+  if (LoadPanel* loading = ViewMgr::ShowViewPage<LoadPanel>()) loading->SetLoadText("Show Ads");
+  ShowRewardAd(
+      scenes, position,
+      [succeed = std::move(succeed)] {
+        ViewMgr::HideViewPage<LoadPanel>();
+        if (succeed) succeed();
+        platform::Debug::Log(kRewardLine);
+      },
+      [] {
+        ViewMgr::HideViewPage<LoadPanel>();
+        platform::Debug::Log(kNoAdLine);
+        OpenTip(kNoAdTip);
+      },
+      [] {
+        ViewMgr::HideViewPage<LoadPanel>();
+        platform::Debug::Log(kSkippedLine);
+        OpenTip(kSkippedTip);
+      });
 }
 
 template <class T>

@@ -17,8 +17,8 @@ using platform::AudioSource;
 using platform::Debug;
 using platform::Ref;
 
-Ref<MusicUtil> _Instance;
-const bool kReset = platform::ProcessState::OnReset([] { _Instance = nullptr; });
+Ref<MusicUtil> _instance;
+const bool kReset = platform::ProcessState::OnReset([] { _instance = nullptr; });
 
 // "Audio/Sub/Click" -> "Click".
 std::string_view ClipName(std::string_view path) {
@@ -42,17 +42,18 @@ bool CheckedVolume(float value, std::string_view what, float& out) {
 PLATFORM_REGISTER_COMPONENT(MusicUtil);
 
 MusicUtil* MusicUtil::Instance() {
-  if (MusicUtil* live = _Instance.Get()) return live;
+  if (MusicUtil* live = _instance.Get()) return live;
   platform::Object* holder = platform::Object::Create(std::string(kHolderName));
-  // Waking sets _Instance; the holder is active, so it wakes at once.
+  // Waking sets _instance (the single instance; _Instance is a reserved name in C++); the holder is active, so it wakes
+  // at once.
   MusicUtil* made = holder->AddComponent<MusicUtil>();
-  _Instance = made;
+  _instance = made;
   return made;
 }
 
 void MusicUtil::Awake() {
   platform::DontDestroyOnLoad(GetObject());
-  _Instance = this;
+  _instance = this;
   LoadMusicInfo();
   LoadClips();
   platform::Object* holder = GetObject();

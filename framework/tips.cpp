@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
 #include "framework/pool_mgr.h"
+#include "localisation/language_mgr.h"
 
 namespace YX {
 
@@ -70,7 +71,7 @@ void Tips::Initialize() {
 }
 
 void Tips::SetTipsText(const std::string& tips) {
-  if (platform::ui::Text* text = _tipsText.Get()) text->text = tips;
+  if (platform::ui::Text* text = _tipsText.Get()) text->text = Tembrik::ToolUtil::LanguageMgr::GetValueToKey(tips);
 }
 
 void Tips::EnqueueSelf() {

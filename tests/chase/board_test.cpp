@@ -6,6 +6,7 @@
 #include "chase/player_rig.h"
 #include "chase/rubbish_bin.h"
 #include "chase_fixture.h"
+#include "services/dovrin.h"
 
 namespace {
 
@@ -159,6 +160,9 @@ TEST_F(BoardTest, CaughtThiefWinsAfterHalfASecond) {
   EXPECT_TRUE(Shown("Vok_WinMenu"));
   EXPECT_EQ(log.Count(platform::LogLevel::Info, "胜利！！！！"), 1);
   EXPECT_FALSE(Shown("Vok_LoseMenu"));
+  // The end is reported for the manager's level (0 here: no level was started through it), as a win.
+  EXPECT_EQ(Max::Dovrin::instance().playNum, 1);
+  EXPECT_EQ(platform::Prefs::GetInt("fix_game_0000"), 1);
 }
 
 TEST_F(BoardTest, ThiefOnAnExitLoses) {
@@ -172,6 +176,8 @@ TEST_F(BoardTest, ThiefOnAnExitLoses) {
   EXPECT_EQ(level->GetThief()->GetIndex(), 0);
   Wait(0.55f);
   EXPECT_TRUE(Shown("Vok_LoseMenu"));
+  EXPECT_EQ(Max::Dovrin::instance().playNum, 1);
+  EXPECT_FALSE(platform::Prefs::HasKey("fix_game_0000"));  // only wins are milestones
   EXPECT_TRUE(Police(level)->IsOnClick);
   EXPECT_EQ(level->GetStepNum(), 1);
 }

@@ -47,15 +47,25 @@ class ChaseTest : public ::testing::Test {
   void SetUp() override {
     platform::ProcessState::Reset();
     platform::Prefs::UseBackend(nullptr);
+    Launch();
+  }
+  // "A new process" on the same settings store, as a relaunch of the app.
+  void Relaunch() {
+    platform::EventStream::RemoveListener(_pageListener);
+    platform::ProcessState::Reset();
+    Launch();
+  }
+  void Launch() {
     platform::Random::InitState(1);
     platform::Assets::SetRoot(PUZZLE_TEST_DATA "/chase");
     platform::SceneManager::LoadScene(0);
     Frames();
     YX::PoolMgr::ReadPoolPre();
     platform::Audio::OnPlay([this](const platform::AudioSource& s) { sounds.push_back(s.Clip()->Path()); });
-    _pageListener = platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& f) {
-      if (kind == "page_shown") pages.push_back(f["page"].get<std::string>());
-    });
+    _pageListener =
+        platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& f) {
+          if (kind == "page_shown") pages.push_back(f["page"].get<std::string>());
+        });
   }
   void TearDown() override {
     platform::EventStream::RemoveListener(_pageListener);

@@ -411,6 +411,16 @@ TEST(WeightTest, WidensPastSixtyFourBitsAndDrawsBelowItsBound) {
   }
   EXPECT_TRUE(high);
   EXPECT_EQ(Vok_Weight(1).DrawBelow(), Vok_Weight(0));
+
+  // Past the in-object limbs: 2^300 by doubling.
+  Vok_Weight big(1);
+  for (int i = 0; i < 300; ++i) big += big;
+  EXPECT_EQ(big.ToString(),
+            "2037035976334486086268445688409378161051468393665936250636140449354381299763336706183397376");
+  Vok_Weight bigger = big;
+  bigger += Vok_Weight(1);
+  EXPECT_GT(bigger, big);
+  for (int i = 0; i < 50; ++i) EXPECT_LT(big.DrawBelow(), big);
 }
 
 TEST(LevelDataTest, ValidateNamesTheFault) {

@@ -3,4 +3,5 @@
 namespace feedback_cases {
 PLATFORM_REGISTER_COMPONENT(TestCoin);
 PLATFORM_REGISTER_COMPONENT(Marker);
+PLATFORM_REGISTER_COMPONENT(BareSettings);
 }  // namespace feedback_cases

@@ -6,6 +6,7 @@
 
 #include "platform/assets/assets.h"
 #include "framework/coin_chip_anim.h"
+#include "framework/pause_panel.h"
 #include "framework/pool_base.h"
 #include "framework/pool_mgr.h"
 #include "framework_fixture.h"
@@ -31,6 +32,9 @@ class Marker : public YX::PoolBase {
  public:
   Marker() { IsSole = false; }
 };
+
+// A settings page whose template sets only the effects button: no marks, no other buttons.
+class BareSettings : public YX::PausePanel {};
 
 class FeedbackTest : public framework_testing::FrameworkTest {
  protected:

@@ -10,7 +10,6 @@ using pool_cases::Chip;
 using pool_cases::PoolTest;
 using pool_cases::Shared;
 using pool_cases::Sleeper;
-using testing::HasSubstr;
 using YX::PoolMgr;
 
 namespace {
@@ -119,6 +118,19 @@ TEST_F(PoolTest, ASolePlacedObjectRegistersOnWakingAndIsHandedOutWhereItStands) 
   EXPECT_EQ(PoolMgr::GetPoolPre<Badge>(elsewhere, true), placed);
   EXPECT_EQ(placedObject->Parent(), layer);
   EXPECT_EQ(placed->Awakened, 1);
+
+  // A multi-copy object does nothing on waking: it neither registers nor runs PoolAwake.
+  PoolMgr::ReadPoolPre();
+  Object* looseObject = Object::Create("LooseChip");
+  looseObject->SetActive(false);
+  auto* loose = looseObject->AddComponent<Chip>();
+  loose->IsSole = false;
+  looseObject->SetActive(true);
+  EXPECT_EQ(loose->Awakened, 0);
+  EXPECT_FALSE(loose->GetIsCreate());
+  Chip* handed = PoolMgr::GetPoolPre<Chip>(nullptr, true);
+  EXPECT_NE(handed, loose);
+  EXPECT_EQ(handed->GetObject()->Name(), "Chip");
 }
 
 TEST_F(PoolTest, MissingOrMistypedEntriesFailTheRequestAndMakeNothing) {

@@ -20,7 +20,7 @@ struct Option {
 // Every position reachable from the start with the player to move, and the options in each.
 class Graph {
  public:
-  Graph(const Board& board) : _board(board), _policeCount(static_cast<int>(board.police.size())) {
+  explicit Graph(const Board& board) : _board(board), _policeCount(static_cast<int>(board.police.size())) {
     Intern(StartPosition(board));
     for (std::size_t i = 0; i < _keys.size(); ++i) {
       if (_keys.size() > kMaxStates) {

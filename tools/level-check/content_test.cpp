@@ -7,6 +7,7 @@
 #include "platform/assets/assets.h"
 #include "platform/core/process_state.h"
 #include "platform/skeleton/skeleton_animation.h"
+#include "chase/coin.h"
 #include "chase/fire.h"
 #include "chase/grass.h"
 #include "chase/line.h"
@@ -70,6 +71,7 @@ TEST_F(ShippedFigures, EveryFigurePlaysWhatTheGameAsks) {
 TEST_F(ShippedFigures, BoardPiecesLoad) {
   EXPECT_TRUE(Pooled<Vok_Grass>("Vok_Grass"));
   EXPECT_TRUE(Pooled<Vok_Fire>("Vok_Fire"));
+  EXPECT_TRUE(Pooled<Vok_Coin>("Vok_Coin"));
   auto* line = Pooled<Vok_Line>("Vok_Line");
   ASSERT_TRUE(line);
   ASSERT_EQ(line->Pulley.size(), 2u);

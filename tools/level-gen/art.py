@@ -454,6 +454,11 @@ def pool_templates():
     t["Vok_Fire"] = {"name": "Vok_Fire", "components": [{"type": "Vok_Fire", "IsSole": False}],
                      "children": [{"name": "Flame", "position": [0.3, 0.12], "scale": [0.7, 0.7], "components": [
                          {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Fire", "sortingOrder": 13}]}]}
+    # The coin of the chase game's coin flights: a world sprite drawn over the board (the flight ends on a UI
+    # counter, which shares world coordinates with the board).
+    t["Vok_Coin"] = {"name": "Vok_Coin", "components": [
+        {"type": "Vok_Coin", "IsSole": False, "_randomRange": 2},
+        {"type": "platform.SpriteRenderer", "sprite": "Sprites/Chase/Coin", "sortingOrder": 60}]}
     red = [0.93, 0.27, 0.22, 1]
     t["Vok_Line"] = {
         "name": "Vok_Line",

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
       bool ok = level.faults.empty() && level.board;
       for (const std::string& f : level.faults) std::fprintf(stderr, "level_check: %s\n", f.c_str());
       levelcheck::PlotPoint point{level.number, std::nullopt, false};
+      const auto solveStart = std::chrono::steady_clock::now();
       if (level.board) {
         ++checked;
         const levelcheck::Board& b = *level.board;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
           }
         }
       }
+      line["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - solveStart).count();
       if (level.number >= 0) series.points.push_back(point);
       line["ok"] = ok;
       if (!ok) ++failed;

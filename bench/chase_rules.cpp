@@ -21,22 +21,6 @@
 
 namespace {
 
-// A w x h grid graph, node y * w + x, links left, right, up, down; the first `exits` nodes are exits.
-LevelData Grid(int w, int h, int exits) {
-  LevelData g;
-  g.numberNodeCanExit = exits;
-  g.noteData.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      auto& links = g.noteData[y * w + x].listNoteConnect;
-      if (x > 0) links.push_back(y * w + x - 1);
-      if (x + 1 < w) links.push_back(y * w + x + 1);
-      if (y > 0) links.push_back((y - 1) * w + x);
-      if (y + 1 < h) links.push_back((y + 1) * w + x);
-    }
-  return g;
-}
-
 void StartEngine() {
   platform::ProcessState::Reset();
   platform::Prefs::UseBackend(nullptr);
@@ -56,12 +40,13 @@ platform::Object* GridTemplate(const LevelData& graph, int w) {
   for (int i = 0; i < graph.NodeCount(); ++i) {
     platform::Object* node = platform::Object::Create(std::to_string(i), nodes);
     platform::Object::Create("Circle", node);
-    node->SetPosition({static_cast<float>(i % w), static_cast<float>(i / w), 0});
+    const int row = i / w;
+    node->SetPosition({static_cast<float>(i % w), static_cast<float>(row), 0});
     const bool bin = i == 12, grass = i == 7 || i == 17;
     if (bin || grass) node->AddComponent<platform::MeshRenderer>();
     if (!bin) node->AddComponent<platform::CircleCollider2D>()->radius = 0.4f;
   }
-  auto group = [&](const char* name, std::vector<int> at) {
+  auto group = [&](const char* name, const std::vector<int>& at) {
     platform::Object* g = platform::Object::Create(name, root);
     for (int n : at) platform::Object::Create(std::to_string(n), g)->SetPosition(nodes->GetChild(n)->Position());
   };
@@ -73,9 +58,9 @@ platform::Object* GridTemplate(const LevelData& graph, int w) {
 
 void BM_BuildBoardFromTemplate(benchmark::State& state) {
   StartEngine();
-  const LevelData graph = Grid(5, 5, 2);
+  const LevelData graph = LevelData::Grid(5, 5, 2);
   platform::Object* tpl = GridTemplate(graph, 5);
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     platform::Object* copy = platform::Instantiate(tpl);
     auto* level = copy->AddComponent<Vok_Level>();
     level->levelData = &graph;
@@ -104,7 +89,7 @@ int32_t Decide(const Vok_BoardView& board, int32_t thief, std::vector<int32_t>& 
 void RunDecision(benchmark::State& state, const Vok_Board& board, int32_t thief) {
   std::vector<int32_t> oldPos;
   std::vector<Vok_WeightedNode> endPos;
-  for (auto _ : state) {
+  for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     int32_t layers = 0;
     benchmark::DoNotOptimize(Decide(board, thief, oldPos, endPos, layers));
   }
@@ -133,7 +118,7 @@ BENCHMARK_CAPTURE(BM_ThiefDecisionTestLevel, Level1, "LevelNormal/Level1", "leve
 
 // A test-level-sized board where the thief must search: the 5 x 5 template's start, exits at 0 and 1.
 void BM_ThiefDecisionGrid5Level(benchmark::State& state) {
-  const LevelData graph = Grid(5, 5, 2);
+  const LevelData graph = LevelData::Grid(5, 5, 2);
   Vok_Board board(graph);
   for (int p : {20, 22, 24}) board.AddType(p, PlayerType::Police);
   board.AddType(12, PlayerType::RubbishBin);
@@ -146,7 +131,7 @@ BENCHMARK(BM_ThiefDecisionGrid5Level);
 
 void BM_ThiefDecisionCornerGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const LevelData graph = Grid(n, n, 1);
+  const LevelData graph = LevelData::Grid(n, n, 1);
   Vok_Board board(graph);
   const int32_t thief = n * n - 1;
   board.AddType(thief, PlayerType::Thief);

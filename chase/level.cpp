@@ -61,10 +61,10 @@ void Vok_Level::Start() {
         auto* police = obj->AddComponent<Vok_Police>();
         police->Level = this;
         police->Type = PlayerType::Police;
-        Polices.push_back(police);
+        Polices.emplace_back(police);
         if (auto* male = YX::PoolMgr::GetPoolPre<Vok_Male>(obj, true)) {
           male->SetScale(0.3f);
-          Males.push_back(male);
+          Males.emplace_back(male);
         }
         break;
       }
@@ -75,7 +75,7 @@ void Vok_Level::Start() {
         _thief = thief;
         if (auto* duck = YX::PoolMgr::GetPoolPre<Vok_Duck>(obj, true)) {
           duck->SetScale(1);
-          Ducks.push_back(duck);
+          Ducks.emplace_back(duck);
         }
         break;
       }
@@ -87,7 +87,7 @@ void Vok_Level::Start() {
         if (auto* female = YX::PoolMgr::GetPoolPre<Vok_Female>(obj, true)) {
           female->SetSkinIndex(Vok_Mgr::Instance()->Info.SkinIndex);
           female->SetScale(0.3f);
-          Females.push_back(female);
+          Females.emplace_back(female);
         }
         break;
       }
@@ -205,7 +205,7 @@ void Vok_Level::SetStepNum(int32_t value) {
   if (value > 1) {
     for (auto& police : Polices)
       if (Vok_Police* p = police.Get())
-        if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.push_back(fire);
+        if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.emplace_back(fire);
   } else {
     ReturnAll(Fires);
   }
@@ -234,7 +234,7 @@ void Vok_Level::SetObstacle(int32_t index, int32_t step) {
   ClosePosTips();
   if (auto* line = YX::PoolMgr::GetPoolPre<Vok_Line>(nullptr, true)) {
     line->Level = this;
-    _obstacleLine.push_back(line);
+    _obstacleLine.emplace_back(line);
     line->SetPos(_startObstaclePos, index);
   }
   if (obstacleDel) {

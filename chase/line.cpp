@@ -30,7 +30,7 @@ void Vok_Line::SetPos(int32_t key, int32_t value) {
   const platform::Vec3 a = level->Pos[key]->GetObject()->Position();
   const platform::Vec3 b = level->Pos[value]->GetObject()->Position();
   if (platform::LineRenderer* line = _line.Get()) line->positions = {a, b};
-  if (Pulley.size() > 0 && Pulley[0]) Pulley[0]->SetPosition(a);
+  if (!Pulley.empty() && Pulley[0]) Pulley[0]->SetPosition(a);
   if (Pulley.size() > 1 && Pulley[1]) Pulley[1]->SetPosition(b);
   if (!Texts.empty() && Texts[0]) Texts[0]->GetObject()->SetPosition((a + b) * 0.5f);
 }

@@ -15,7 +15,7 @@ class Vok_Weight {
 
   Vok_Weight& operator+=(const Vok_Weight& other);
   friend Vok_Weight operator+(Vok_Weight a, const Vok_Weight& b) { return a += b; }
-  friend bool operator==(const Vok_Weight& a, const Vok_Weight& b) { return (a <=> b) == 0; }
+  friend bool operator==(const Vok_Weight& a, const Vok_Weight& b) { return std::is_eq(a <=> b); }
   friend std::strong_ordering operator<=>(const Vok_Weight& a, const Vok_Weight& b);
 
   bool IsZero() const { return Size() == 0; }

@@ -6,7 +6,6 @@
 #include "platform/core/debug.h"
 #include "platform/sdk/services.h"
 #include "platform/store/prefs.h"
-#include "platform/text/utf8.h"
 #include "framework/message_center.h"
 
 namespace Tembrik::ToolUtil {
@@ -21,13 +20,17 @@ const std::string& Cell(const ExcelData::ExcelItem& row, std::size_t column) {
   return column < row.Items.size() ? row.Items[column] : kEmpty;
 }
 
-// "ab" -> "a b ": every character (code point) followed by one space, the last one included.
+// "ab" -> "a b ": every character (code point) followed by one space, the last one included. The table is valid
+// UTF-8 (the JSON reader refuses anything else), so a character ends where the next byte is no continuation byte.
 std::string SpaceEveryCharacter(std::string_view text) {
-  std::string spaced;
-  spaced.reserve(text.size() * 2);
-  for (char32_t c : platform::Utf8::Decode(text)) {
-    platform::Utf8::Append(spaced, c);
-    spaced += ' ';
+  auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  std::size_t characters = 0;
+  for (char c : text) characters += continues(c) ? 0 : 1;
+  std::string spaced(text.size() + characters, ' ');
+  char* out = spaced.data();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    *out++ = text[i];
+    if (i + 1 == text.size() || !continues(text[i + 1])) ++out;  // over the space already there
   }
   return spaced;
 }

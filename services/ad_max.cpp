@@ -169,7 +169,8 @@ void AdMax::ShowAd(const std::string& scenes, const std::string& position, Actio
   insterAdsCloseAction = std::move(adCloseCallBack);
   Log().L("ShowAd scenes:" + scenes + " position:" + position);
   if (RemoveAd()) {
-    Run(insterAdsCloseAction);
+    Action close = insterAdsCloseAction;
+    Run(close);
     return;
   }
   ReportManager::SendAdEvent(REQ_FIX::Interstitial_WillShow, scenes, position);
@@ -177,7 +178,8 @@ void AdMax::ShowAd(const std::string& scenes, const std::string& position, Actio
     Ads().ShowAd(AdFormat::Interstitial, interstitialAdUnitId, "");
     return;
   }
-  Run(insterAdsCloseAction);
+  Action close = insterAdsCloseAction;
+  Run(close);
   ReportManager::SendAdEvent(REQ_FIX::Interstitial_NoAd, scenes, position);
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/sdk/ad_mediation.h"
 #include "platform/sdk/attribution.h"
@@ -75,8 +74,8 @@ class AdMax : public AdBase {
   // Counts the failure and runs `load` after the back-off wait.
   void RetryLater(int32_t& attempt, void (AdMax::*load)());
 
-  // By value: the action may replace the stored one while it runs.
-  static void Run(Action action) {
+  // Callers pass a copy of a stored action: running it may replace the stored one.
+  static void Run(const Action& action) {
     if (action) action();
   }
 

@@ -97,9 +97,19 @@ void SDK::InitializeFirebase() {
       remote.TokenReceived.Add([](const std::string&) { Log().L(std::string(TAG) + "Received Registration Token"); });
   _messageListener = remote.MessageReceived.Add([](const sdk::PushMessage& message) {
     std::string text = std::string(TAG) + "Received a new message from: " + message.from;
-    text += " title: " + message.title + " body: " + message.body;
-    text += " channel: " + message.channelId + " link: " + message.link;
-    for (const auto& [key, value] : message.data) text += " " + key + ": " + value;
+    for (const auto& [label, part] : {std::pair<const char*, const std::string*>{" title: ", &message.title},
+                                      {" body: ", &message.body},
+                                      {" channel: ", &message.channelId},
+                                      {" link: ", &message.link}}) {
+      text += label;
+      text += *part;
+    }
+    for (const auto& [key, value] : message.data) {
+      text += ' ';
+      text += key;
+      text += ": ";
+      text += value;
+    }
     Log().L(text);
   });
   remote.RequestPushPermission(

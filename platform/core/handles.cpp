@@ -16,8 +16,10 @@ struct Table {
   std::size_t live = 0;
 };
 Table& T() {
-  static Table table;
-  return table;
+  // Never destroyed: objects owned by other statics (the template cache) release their handles while the process
+  // exits, after a table of ordinary static storage would already be gone.
+  static auto* table = new Table();
+  return *table;
 }
 }  // namespace
 

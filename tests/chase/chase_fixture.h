@@ -4,6 +4,7 @@
 // the graph it is about.
 #pragma once
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,7 +75,7 @@ class ChaseTest : public ::testing::Test {
 
   static void Frames(int n = 1) { platform::Engine::StepFrames(n); }
   // Steps frames until `seconds` of game time have passed (fixed 1/60 s steps).
-  static void Wait(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  static void Wait(float seconds) { Frames(static_cast<int>(std::lround(seconds * 60.0f))); }
 
   // Builds the described level in the scene and lets the board build itself (one frame).
   Vok_Level* Build(const BoardSpec& spec) {

@@ -131,7 +131,7 @@ TEST_F(PlayChipPsTest, OneChipStartsAtTheOriginWithScaleOneAndCallsBackOnArrival
   Object* parent = Object::Create("Page");
   std::vector<std::string> order;
   mgr->PlayChipPs(
-      kCoinPool, {1, 2, 0}, {-3, 4, 0}, parent, [&] { order.push_back("del"); }, 0.5f);
+      kCoinPool, {1, 2, 0}, {-3, 4, 0}, parent, [&] { order.emplace_back("del"); }, 0.5f);
   auto coins = platform::FindObjectsOfType<TestCoin>();
   ASSERT_EQ(coins.size(), 1u);
   Object* o = coins[0]->GetObject();

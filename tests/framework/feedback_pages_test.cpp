@@ -209,6 +209,21 @@ TEST_F(FeedbackPagesTest, TwoTipsHalfASecondApartEachLiveTheirOwnTwoSeconds) {
   EXPECT_EQ(platform::FindObjectsOfType<Tips>(true).size(), 2u);
 }
 
+TEST_F(FeedbackPagesTest, ATipNeverTakesATouchMeantForWhatLiesUnderIt) {
+  PlaceTipsPanel()->OpenTips("Please choose a road.");
+  Frames(30);
+  const Object* tip = platform::FindObjectOfType<Tips>()->GetObject();
+  const platform::Vec3 centre = tip->Position() * 100;  // world units to design px from the screen centre
+  const platform::Vec2 screen{360 + centre.x, 667 - centre.y};
+  auto* raycaster = platform::FindObjectOfType<platform::ui::GraphicRaycaster>();
+  for (platform::ui::Graphic* hit : raycaster->RaycastAll(screen))
+    EXPECT_FALSE(hit->GetObject()->IsChildOf(tip)) << hit->GetObject()->Path();
+  // The loading page, on the other hand, holds every touch while an advert is fetched.
+  ViewMgr::ShowViewPage<LoadPanel>();
+  Frames(1);
+  EXPECT_FALSE(raycaster->RaycastAll({40, 40}).empty());
+}
+
 TEST_F(FeedbackPagesTest, TheLoadingTextIsShownExactlyAsGivenUntranslated) {
   UseGerman();
   auto* page = ViewMgr::ShowViewPage<LoadPanel>();

@@ -21,7 +21,7 @@ class GmTestMgr : public YX::GameMgr<GmTestMgr> {
     static std::vector<std::string> calls;
     return calls;
   }
-  void LoadGame() override { Calls().push_back("LoadGame"); }
+  void LoadGame() override { Calls().emplace_back("LoadGame"); }
   void StartGame() override {}
   void AgainGame() override {}
   void NextGame() override {}
@@ -32,7 +32,7 @@ class GmTestMgr : public YX::GameMgr<GmTestMgr> {
   void LoadInfo() override {
     const bool frameworkWasUp = IsFirst;
     GameMgr::LoadInfo();
-    Calls().push_back(frameworkWasUp ? "LoadInfo" : "LoadInfo+framework");
+    Calls().emplace_back(frameworkWasUp ? "LoadInfo" : "LoadInfo+framework");
   }
 };
 
@@ -130,11 +130,11 @@ std::vector<std::string>& Heard() {
   return heard;
 }
 void Double(float& v) {
-  Heard().push_back("double");
+  Heard().emplace_back("double");
   v *= 2;
 }
 void AddOne(float& v) {
-  Heard().push_back("addOne");
+  Heard().emplace_back("addOne");
   v += 1;
 }
 

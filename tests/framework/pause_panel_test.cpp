@@ -11,7 +11,6 @@
 #include "framework/music_util.h"
 
 using feedback_cases::BareSettings;
-using platform::Object;
 using platform::Prefs;
 using YX::MusicUtil;
 using YX::PausePanel;

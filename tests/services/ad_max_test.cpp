@@ -40,7 +40,7 @@ AdBase& Ad() {
 struct Heard {
   std::vector<std::string> calls;
   std::vector<std::size_t> eventsAtCall;
-  std::function<void()> Note(std::string name, const platform::sdk::ScriptedServices& s) {
+  std::function<void()> Note(const std::string& name, const platform::sdk::ScriptedServices& s) {
     return [this, name, &s] {
       calls.push_back(name);
       eventsAtCall.push_back(s.remote.Events().size());
@@ -417,7 +417,7 @@ TEST_F(AdMaxTest, StartUpGivesTheKeyAndIdThenStartsAttributionAndEveryFormat) {
   ASSERT_EQ(extra.size(), 1u);
   EXPECT_EQ(extra[0]["key"], "adaptive_banner");
   EXPECT_EQ(extra[0]["value"], "false");
-  EXPECT_EQ(S().calls.Of("ads.SetAdViewBackgroundColor")[0]["rgba"], nlohmann::json({0, 0, 0, 0}));
+  EXPECT_EQ(S().calls.Of("ads.SetAdViewBackgroundColor")[0]["rgba"], nlohmann::ordered_json({0, 0, 0, 0}));
   // The banner shows itself with its first advert; the MREC waits for ShowMREC.
   EXPECT_EQ(S().calls.Count("ads.ShowAdView"), 1);
   EXPECT_EQ(S().calls.Count("ads.StartAdViewAutoRefresh"), 1);

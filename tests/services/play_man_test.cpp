@@ -1,6 +1,6 @@
 // The player profile across starts (first start, same day, next day, a clock set back, skipped days), its stored
 // form, advert removal, the lifetime revenue and the login-day milestones.
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,10 @@ std::string TokenOf(const std::string& name) {
 TEST_F(PlayManTest, AFirstStartMakesANewProfileAndReportsNothing) {
   PlayMan& p = PlayMan::Instance();
   EXPECT_EQ(p.GetLoginDay(), 1);
-  EXPECT_TRUE(std::regex_match(p.GetUUID(), std::regex("[0-9a-f]{32}")));
+  EXPECT_EQ(p.GetUUID().size(), 32u);
+  EXPECT_TRUE(std::all_of(p.GetUUID().begin(), p.GetUUID().end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  })) << p.GetUUID();
   EXPECT_EQ(p.player.newTimeStr, "2026-12-23 12:00:00");
   EXPECT_EQ(p.player.lastTimeStr, "2026-12-23 12:00:00");
   EXPECT_FALSE(p.IsRemoveAd());
@@ -47,6 +50,13 @@ TEST_F(PlayManTest, AFirstStartMakesANewProfileAndReportsNothing) {
             "{\"uuid\":\"" + p.GetUUID() +
                 "\",\"newTimeStr\":\"2026-12-23 12:00:00\",\"lastTimeStr\":\"2026-12-23 12:00:00\",\"loginDay\":1,"
                 "\"isRemoveAd\":false,\"vipLevel\":0}");
+}
+
+TEST_F(PlayManTest, TwoInstallsStartedWithTheSameSeedGetDifferentIds) {
+  const std::string first = PlayMan::Instance().GetUUID();
+  NewInstall();
+  platform::Random::InitState(1);
+  EXPECT_NE(PlayMan::Instance().GetUUID(), first);
 }
 
 TEST_F(PlayManTest, LaterStartsCountADayWheneverTheDateDiffers) {

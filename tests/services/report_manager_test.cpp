@@ -20,7 +20,6 @@ using Max::Analytics::ReportManager;
 using platform::Prefs;
 using services_testing::ServicesTest;
 using testing::ElementsAre;
-using testing::IsEmpty;
 
 using ReportManagerTest = ServicesTest;
 

@@ -23,7 +23,6 @@ using platform::sdk::FetchFailureReason;
 using platform::sdk::FetchStatus;
 using services_testing::At;
 using services_testing::ServicesTest;
-using testing::ElementsAre;
 
 class SdkTest : public ServicesTest {
  protected:

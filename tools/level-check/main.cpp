@@ -130,7 +130,5 @@ int main(int argc, char** argv) {
   }
   if (!args.json) std::printf("level_check: %d levels checked in %.2f s, %d failing\n", checked, seconds, failed);
   std::cout.flush();
-  // Templates hold engine handles: drop them while the handle table still exists (static teardown order).
-  platform::Assets::Clear();
   return failed == 0 && checked > 0 ? 0 : 1;
 }

@@ -21,22 +21,6 @@
 
 namespace {
 
-// A w x h grid graph, node y * w + x, links left, right, up, down; the first `exits` nodes are exits.
-LevelData Grid(int w, int h, int exits) {
-  LevelData g;
-  g.numberNodeCanExit = exits;
-  g.noteData.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      auto& links = g.noteData[y * w + x].listNoteConnect;
-      if (x > 0) links.push_back(y * w + x - 1);
-      if (x + 1 < w) links.push_back(y * w + x + 1);
-      if (y > 0) links.push_back((y - 1) * w + x);
-      if (y + 1 < h) links.push_back((y + 1) * w + x);
-    }
-  return g;
-}
-
 void StartEngine() {
   platform::ProcessState::Reset();
   platform::Prefs::UseBackend(nullptr);
@@ -74,7 +58,7 @@ platform::Object* GridTemplate(const LevelData& graph, int w) {
 
 void BM_BuildBoardFromTemplate(benchmark::State& state) {
   StartEngine();
-  const LevelData graph = Grid(5, 5, 2);
+  const LevelData graph = LevelData::Grid(5, 5, 2);
   platform::Object* tpl = GridTemplate(graph, 5);
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     platform::Object* copy = platform::Instantiate(tpl);
@@ -134,7 +118,7 @@ BENCHMARK_CAPTURE(BM_ThiefDecisionTestLevel, Level1, "LevelNormal/Level1", "leve
 
 // A test-level-sized board where the thief must search: the 5 x 5 template's start, exits at 0 and 1.
 void BM_ThiefDecisionGrid5Level(benchmark::State& state) {
-  const LevelData graph = Grid(5, 5, 2);
+  const LevelData graph = LevelData::Grid(5, 5, 2);
   Vok_Board board(graph);
   for (int p : {20, 22, 24}) board.AddType(p, PlayerType::Police);
   board.AddType(12, PlayerType::RubbishBin);
@@ -147,7 +131,7 @@ BENCHMARK(BM_ThiefDecisionGrid5Level);
 
 void BM_ThiefDecisionCornerGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const LevelData graph = Grid(n, n, 1);
+  const LevelData graph = LevelData::Grid(n, n, 1);
   Vok_Board board(graph);
   const int32_t thief = n * n - 1;
   board.AddType(thief, PlayerType::Thief);

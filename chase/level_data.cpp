@@ -16,6 +16,21 @@ std::string LevelData::Validate() const {
   return {};
 }
 
+LevelData LevelData::Grid(int w, int h, int exits) {
+  LevelData g;
+  g.numberNodeCanExit = exits;
+  g.noteData.resize(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      auto& links = g.noteData[static_cast<std::size_t>(y) * w + x].listNoteConnect;
+      if (x > 0) links.push_back(y * w + x - 1);
+      if (x + 1 < w) links.push_back(y * w + x + 1);
+      if (y > 0) links.push_back((y - 1) * w + x);
+      if (y + 1 < h) links.push_back((y + 1) * w + x);
+    }
+  return g;
+}
+
 namespace {
 // The engine's data-asset reader plus the graph check, so a graph with a dangling index never loads.
 const bool kLevelDataKind = [] {

@@ -41,4 +41,8 @@ class LevelData : public platform::DataAsset {
   // Empty when every index is in range (exit count from 0 to the node count, every link a node); otherwise the
   // first fault, naming its place ("/noteData/3/listNoteConnect/1: node 12 does not exist (7 nodes)").
   std::string Validate() const;
+
+  // A w x h grid: node y * w + x, joined left, right, up, down (in that order); nodes 0 .. exits - 1 are exits.
+  // For tools, tests and benchmarks that need a large board.
+  static LevelData Grid(int w, int h, int exits);
 };

@@ -28,22 +28,6 @@ LevelData Graph(int nodes, int exits, std::initializer_list<std::pair<int, int>>
   return g;
 }
 
-// A w x h grid, node y * w + x, links in the order left, right, up, down; `exits` low indices are exits.
-LevelData Grid(int w, int h, int exits) {
-  LevelData g;
-  g.numberNodeCanExit = exits;
-  g.noteData.resize(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      auto& links = g.noteData[y * w + x].listNoteConnect;
-      if (x > 0) links.push_back(y * w + x - 1);
-      if (x + 1 < w) links.push_back(y * w + x + 1);
-      if (y > 0) links.push_back((y - 1) * w + x);
-      if (y + 1 < h) links.push_back((y + 1) * w + x);
-    }
-  return g;
-}
-
 // The exit search written as plain lists, literally: a node stands in a layer once per finder and every copy is
 // expanded again. Only for checking the weighted search.
 struct PlainSearch {
@@ -263,7 +247,7 @@ TEST_F(RulesTest, WeightedSearchGivesThePlainListsChances) {
 
 TEST_F(RulesTest, CornerToCornerGridCountsEveryPlainFind) {
   // 12 x 12, exit in corner 0, thief in the far corner: the plain lists end with 705,432 finds.
-  const LevelData g = Grid(12, 12, 1);
+  const LevelData g = LevelData::Grid(12, 12, 1);
   Vok_Board b(g);
   b.AddType(143, T::Thief);
   const auto movePos = Vok_Rules::GetMovePos(b, 143, T::Thief);
@@ -277,7 +261,7 @@ TEST_F(RulesTest, CornerToCornerGridCountsEveryPlainFind) {
 TEST_F(RulesTest, LargeGridWeightsStayExact) {
   // 40 x 40: path counts pass 64 bits. Both neighbours of the far corner are reached by the same number of
   // shortest paths (symmetry), so each carries half the chance, exactly.
-  const LevelData g = Grid(40, 40, 1);
+  const LevelData g = LevelData::Grid(40, 40, 1);
   Vok_Board b(g);
   b.AddType(1599, T::Thief);
   const auto endPos = Search(b, Vok_Rules::GetMovePos(b, 1599, T::Thief));
@@ -307,7 +291,7 @@ TEST_F(RulesTest, SearchSkipsOccupiedExitsAndNeverPassesThroughAnExit) {
 }
 
 TEST_F(RulesTest, LayerLimitStopsTheSearch) {
-  const LevelData g = Grid(6, 1, 1);
+  const LevelData g = LevelData::Grid(6, 1, 1);
   Vok_Board b(g);
   b.AddType(5, T::Thief);
   const auto movePos = Vok_Rules::GetMovePos(b, 5, T::Thief);

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -32,6 +33,7 @@ struct BoardWatch {
   int32_t steps = 0;
   std::vector<int32_t> lit;
   bool litForMove = true;
+  int32_t thiefAtLastTurnEnd = -1;  // or at the level's start
 };
 
 const char* FigureKind(PlayerType type) {
@@ -66,13 +68,31 @@ void Announce(BoardWatch& w, Vok_Mgr& mgr, Vok_Level& board) {
   }
   w.steps = board.GetStepNum();
   w.lit.clear();
+  w.thiefAtLastTurnEnd = board.GetThief() ? board.GetThief()->GetIndex() : -1;
   EventStream::Emit("level_loaded", {{"level", mgr.GetLevel()},
                                      {"mode", mgr.GetGameMode() == GameMode::Hard ? "hard" : "normal"},
                                      {"board", board.GetObject()->Name()},
                                      {"figures", figures}});
 }
 
-void WatchTurn(BoardWatch& w, Vok_Level& board) {
+// The board decides the turn's end by itself; this reads it back the way it was decided: a thief that did not
+// move this turn and has no move was caught, one on an exit got away, anything else plays on.
+void ReportTurnEnd(BoardWatch& w, const Vok_Mgr& mgr, const Vok_Level& board) {
+  const Vok_Thief* thief = board.GetThief();
+  const int32_t node = thief ? thief->GetIndex() : -1;
+  const char* outcome = "next_turn";
+  if (thief && board.HasNode(node) && board.Pos.at(node)->IsExit)
+    outcome = "escaped";
+  else if (thief && node == w.thiefAtLastTurnEnd && board.GetMovePos(node, PlayerType::Thief).empty())
+    outcome = "caught";
+  w.thiefAtLastTurnEnd = node;
+  EventStream::Emit("turn_end", {{"thief", node}, {"outcome", outcome}});
+  if (outcome != std::string_view("next_turn"))
+    EventStream::Emit("level_ended",
+                      {{"level", mgr.GetLevel()}, {"result", outcome == std::string_view("caught") ? "won" : "lost"}});
+}
+
+void WatchTurn(BoardWatch& w, const Vok_Mgr& mgr, Vok_Level& board) {
   std::vector<int32_t> lit;
   bool forMove = true;
   for (const auto& [index, pos] : board.Pos)
@@ -101,10 +121,7 @@ void WatchTurn(BoardWatch& w, Vok_Level& board) {
   if (board.GetStepNum() != w.steps) {
     const bool turnEnded = w.steps <= 0 && board.GetStepNum() > 0;
     w.steps = board.GetStepNum();
-    if (turnEnded) {
-      const Vok_Thief* thief = board.GetThief();
-      EventStream::Emit("turn_end", {{"thief", thief ? thief->GetIndex() : -1}});
-    }
+    if (turnEnded) ReportTurnEnd(w, mgr, board);
     EventStream::Emit("steps", {{"steps", w.steps}});
   }
 }
@@ -121,7 +138,7 @@ void Watch(BoardWatch& w) {
     Announce(w, *mgr, *board);
     return;
   }
-  WatchTurn(w, *board);
+  WatchTurn(w, *mgr, *board);
 }
 
 }  // namespace

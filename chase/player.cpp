@@ -99,15 +99,19 @@ void Vok_Player::Walk(std::function<void()> del) {
   platform::Tweens::Kill(self, false);
   CancelInvoke("appear");
 
+  // The steps of a jump hang on animation ends; a newer move makes those of an older one void.
+  const uint32_t move = ++_moveCount;
   if (level->IsGrass(_oldIndex) && level->IsGrass(_index)) {
     Sound("swim");
-    Play("jump", false, [this, del = std::move(del)]() mutable {
+    Play("jump", false, [this, move, del = std::move(del)]() mutable {
+      if (move != _moveCount) return;
       GetObject()->SetPosition(_pos);
       Invoke(
           "appear",
-          [this, del = std::move(del)] {
+          [this, move, del = std::move(del)] {
             Sound("swim");
-            Play("appear", false, [this, del] {
+            Play("appear", false, [this, move, del] {
+              if (move != _moveCount) return;
               if (del) del();
               PlaySwim();
             });

@@ -72,4 +72,7 @@ class Vok_Player : public platform::Component {
  private:
   void Walk(std::function<void()> del);
   Vok_PlayerRig* Rig() const;
+
+  // Moves started so far.
+  uint32_t _moveCount = 0;
 };

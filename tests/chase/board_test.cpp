@@ -450,3 +450,62 @@ TEST_F(BoardTest, TeardownReturnsVisualsAndBarriersAndDestroysTheLevelLater) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardTest, UndoDuringAGrassJumpLeavesNoStaleStepsOfIt) {
+  BoardSpec spec{.nodes = 8, .exits = 1, .edges = {{0, 4}, {4, 5}, {3, 2}, {6, 7}}};
+  spec.grass = {3, 5};
+  spec.police = {6};
+  spec.thieves = {3};
+  Vok_Level* level = Build(spec);
+  Vok_Thief* thief = level->GetThief();
+  level->Obstacle(nullptr);
+  level->SetObstacle(0, 1);
+  level->SetObstacle(4, 2);
+  Vok_Line* line = level->ObstacleLines()[0].Get();
+  Step(level, 0, 7);
+  Wait(0.55f + 0.25f + 0.25f);  // police walk, "jump", into the 0.2 s wait, and "appear" under way
+  ASSERT_EQ(Anim(thief), "appear");
+  level->Replay();
+  Wait(0.05f);
+  EXPECT_EQ(Anim(thief), "jump");
+  Wait(2);
+  // Back on 3 after his own jump; the interrupted one neither moved him again nor ended a turn twice.
+  EXPECT_EQ(thief->GetIndex(), 3);
+  EXPECT_FLOAT_EQ(thief->GetObject()->Position().x, 3);
+  EXPECT_EQ(Police(level)->GetIndex(), 6);
+  EXPECT_TRUE(Police(level)->IsOnClick);
+  EXPECT_EQ(level->GetStepNum(), 1);
+  EXPECT_EQ(line->Texts[0]->text, "3");  // the interrupted move's turn end never ran
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BoardTest, FiguresWearTheChosenSkin) {
+  struct Case {
+    int skin;
+    const char* policeSkin;
+  };
+  for (const Case& c : {Case{2, "03"}, Case{9, "010"}}) {
+    Vok_Mgr::Instance()->Info.SkinIndex = c.skin;
+    BoardSpec spec{.nodes = 3, .exits = 1, .edges = {{0, 1}, {1, 2}}};
+    spec.police = {2};
+    spec.thieves = {1};
+    spec.girls = {0};
+    platform::LogCapture log;
+    Vok_Level* level = Build(spec);
+    EXPECT_EQ(Police(level)->GetAnim()->initialSkinName, c.policeSkin);
+    Vok_Female* female = level->Females.at(0).Get();
+    EXPECT_EQ(female->SkinIndex(), c.skin);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(female->Rigs[i]->GetObject()->ActiveSelf(), i == c.skin) << c.skin;
+    // The test girl has three skins: a tenth is reported, not drawn.
+    EXPECT_EQ(log.Errors("Vok_Female: no skeleton for skin 9"), c.skin == 9 ? 2 : 0);
+    level->DesSelf();
+    Wait(2.1f);
+  }
+}
+
+}  // namespace

@@ -108,6 +108,5 @@ int main(int argc, char** argv) {
   runner->StepFrames(10);
   std::string error;
   if (!runner->Screenshot(rest[2], error)) return std::fprintf(stderr, "level_shot: %s\n", error.c_str()), 1;
-  platform::Assets::Clear();
   return errors ? 1 : 0;
 }

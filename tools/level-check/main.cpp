@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
       bool ok = level.faults.empty() && level.board;
       for (const std::string& f : level.faults) std::fprintf(stderr, "level_check: %s\n", f.c_str());
       levelcheck::PlotPoint point{level.number, std::nullopt, false};
+      const auto solveStart = std::chrono::steady_clock::now();
       if (level.board) {
         ++checked;
         const levelcheck::Board& b = *level.board;
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
           }
         }
       }
+      line["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - solveStart).count();
       if (level.number >= 0) series.points.push_back(point);
       line["ok"] = ok;
       if (!ok) ++failed;
@@ -128,7 +130,5 @@ int main(int argc, char** argv) {
   }
   if (!args.json) std::printf("level_check: %d levels checked in %.2f s, %d failing\n", checked, seconds, failed);
   std::cout.flush();
-  // Templates hold engine handles: drop them while the handle table still exists (static teardown order).
-  platform::Assets::Clear();
   return failed == 0 && checked > 0 ? 0 : 1;
 }

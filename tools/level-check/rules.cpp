@@ -2,46 +2,42 @@
 
 #include <algorithm>
 
-#include "chase/board.h"
 #include "chase/rules.h"
 
 namespace levelcheck {
-namespace {
 
-// The game's scene-free board with the figures of `at` on it (bins first, as the board puts them there when it
-// is built, then police, thief and girl).
-Vok_Board Place(const Board& board, const Position& at) {
-  Vok_Board b(board.graph);
-  b.Grass = board.grass;
-  for (int n = 0; n < board.NodeCount(); ++n)
-    if (board.bin[static_cast<std::size_t>(n)]) b.AddType(n, PlayerType::RubbishBin);
-  for (int p : at.police) b.AddType(p, PlayerType::Police);
-  b.AddType(at.thief, PlayerType::Thief);
-  if (at.girl >= 0) b.AddType(at.girl, PlayerType::Girl);
-  return b;
+RuleBoard::RuleBoard(const Board& board) : _level(board), _board(board.graph) {
+  _board.Grass = board.grass;
 }
 
-}  // namespace
-
-std::vector<int> PoliceTargets(const Board& board, const Position& at, int from) {
-  return Vok_Rules::GetMovePos(Place(board, at), from, PlayerType::Police);
+void RuleBoard::Set(const Position& at) {
+  _at = at;
+  for (std::size_t n = 0; n < _board.Types.size(); ++n) {
+    _board.Types[n].clear();
+    if (_level.bin[n]) _board.Types[n].push_back(PlayerType::RubbishBin);
+  }
+  for (int p : at.police) _board.AddType(p, PlayerType::Police);
+  _board.AddType(at.thief, PlayerType::Thief);
+  if (at.girl >= 0) _board.AddType(at.girl, PlayerType::Girl);
 }
 
-std::vector<int> GirlTargets(const Board& board, const Position& at) {
-  return Vok_Rules::GetMovePos(Place(board, at), at.girl, PlayerType::Girl);
+std::vector<int> RuleBoard::PoliceTargets(int from) const {
+  return Vok_Rules::GetMovePos(_board, from, PlayerType::Police);
 }
 
-ThiefTurn ThiefOptions(const Board& board, const Position& at) {
-  // Every node the game's thief may end on with a chance above zero is a move the opponent may take: exits only
-  // when one is next to it, the exit search's moves when it found any, otherwise all of its moves.
+std::vector<int> RuleBoard::GirlTargets() const {
+  return Vok_Rules::GetMovePos(_board, _at.girl, PlayerType::Girl);
+}
+
+ThiefTurn RuleBoard::ThiefOptions() const {
   ThiefTurn turn;
-  const std::vector<Vok_ThiefOption> options = Vok_Rules::ThiefOptions(Place(board, at), at.thief);
+  const std::vector<Vok_ThiefOption> options = Vok_Rules::ThiefOptions(_board, _at.thief);
   if (options.empty()) {
     turn.kind = ThiefTurn::Kind::Caught;
     return turn;
   }
   for (const Vok_ThiefOption& o : options) {
-    if (board.IsExit(o.node)) {
+    if (_level.IsExit(o.node)) {
       turn.kind = ThiefTurn::Kind::Escapes;
       turn.choices.clear();
       return turn;

@@ -1,9 +1,11 @@
 // The game's one-step rules as the searches need them: where a police figure may step, what the thief's rule
-// lets it do, and where the girl may wander, for figures standing at a given Position.
+// lets it do, and where the girl may wander, for figures standing at a given Position. One RuleBoard is reused
+// for every question of a search: Set puts the figures of a position on it without allocating.
 #pragma once
 
 #include <vector>
 
+#include "chase/board.h"
 #include "tools/level-check/board.h"
 
 namespace levelcheck {
@@ -14,13 +16,28 @@ struct ThiefTurn {
   std::vector<int> choices;
 };
 
-// Empty nodes next to `from` (police step only onto empty nodes).
-std::vector<int> PoliceTargets(const Board& board, const Position& at, int from);
-// The thief's answer to the police standing as in `at`. Caught: no move at all. Escapes: an exit is next to it
-// (the rule then only steps onto exits). Moves: the moves of its exit search when that found any, otherwise all
-// of its moves.
-ThiefTurn ThiefOptions(const Board& board, const Position& at);
-// Where the girl may step (never an exit; an empty node or the thief's node when he is there alone).
-std::vector<int> GirlTargets(const Board& board, const Position& at);
+class RuleBoard {
+ public:
+  // `board` must outlive this.
+  explicit RuleBoard(const Board& board);
+
+  // Bins where the level has them, then the figures of `at`.
+  void Set(const Position& at);
+
+  // Empty nodes next to `from` (police step only onto empty nodes).
+  std::vector<int> PoliceTargets(int from) const;
+  // The thief's answer to the police as they stand. Caught: no move at all. Escapes: an exit is next to it (the
+  // rule then only steps onto exits). Moves: the moves of its exit search when that found any, otherwise all of
+  // its moves: every node the game's thief ends on with a chance above zero.
+  ThiefTurn ThiefOptions() const;
+  // Where the girl may step (never an exit; an empty node or the thief's node when he is there alone), one entry
+  // per chance as the game draws them.
+  std::vector<int> GirlTargets() const;
+
+ private:
+  const Board& _level;
+  Vok_Board _board;
+  Position _at;
+};
 
 }  // namespace levelcheck

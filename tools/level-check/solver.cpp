@@ -20,7 +20,7 @@ struct Option {
 // Every position reachable from the start with the player to move, and the options in each.
 class Graph {
  public:
-  explicit Graph(const Board& board) : _board(board), _policeCount(static_cast<int>(board.police.size())) {
+  explicit Graph(const Board& board) : _rules(board), _policeCount(static_cast<int>(board.police.size())) {
     Intern(StartPosition(board));
     for (std::size_t i = 0; i < _keys.size(); ++i) {
       if (_keys.size() > kMaxStates) {
@@ -54,9 +54,11 @@ class Graph {
   }
 
   void Expand(const Position& at) {
+    _rules.Set(at);
+    std::vector<std::vector<int>> targets;
+    for (int from : at.police) targets.push_back(_rules.PoliceTargets(from));
     for (std::size_t f = 0; f < at.police.size(); ++f) {
-      const int from = at.police[f];
-      for (int to : PoliceTargets(_board, at, from)) {
+      for (int to : targets[f]) {
         Position moved = at;
         moved.police[f] = to;
         std::sort(moved.police.begin(), moved.police.end());
@@ -69,7 +71,8 @@ class Graph {
 
   void Answer(const Position& moved) {
     Option o;
-    const ThiefTurn turn = ThiefOptions(_board, moved);
+    _rules.Set(moved);
+    const ThiefTurn turn = _rules.ThiefOptions();
     if (turn.kind != ThiefTurn::Kind::Moves) {
       o.kind = turn.kind == ThiefTurn::Kind::Caught ? Option::Kind::Catch : Option::Kind::Escape;
       _options.push_back(o);
@@ -89,7 +92,8 @@ class Graph {
         Outcome(after, 1.0f);
       } else {
         // She stays half the time; otherwise she takes one of her moves at random (or stays without one).
-        const std::vector<int> steps = GirlTargets(_board, after);
+        _rules.Set(after);
+        const std::vector<int> steps = _rules.GirlTargets();
         if (steps.empty()) {
           Outcome(after, 1.0f);
         } else {
@@ -105,7 +109,7 @@ class Graph {
     }
   }
 
-  const Board& _board;
+  RuleBoard _rules;
   const int _policeCount;
   std::vector<uint64_t> _keys;
   std::unordered_map<uint64_t, uint32_t> _index;

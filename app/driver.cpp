@@ -31,7 +31,10 @@ Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hoo
   _eventListener = platform::EventStream::AddListener(
       [this](std::string_view kind, const OrderedJson& fields) { Print(kind, fields); });
   _logListener = platform::Debug::AddListener([this](const platform::LogEntry& e) {
-    if (e.level == platform::LogLevel::Error) Print("log_error", {{"message", e.text}});
+    // The debug log's information lines are the game's own account of play ("game_end_fail:5"); warnings and
+    // errors say what went wrong.
+    static constexpr const char* kKinds[] = {"log", "log_warning", "log_error"};
+    Print(kKinds[static_cast<int>(e.level)], {{"message", e.text}});
   });
 
   AddCommand("wait", [this](const Json& c) {
@@ -102,6 +105,15 @@ Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hoo
     else
       fields["value"] = platform::WriteFloat(std::get<float>(*value));
     Print("prefs", fields);
+    return std::string();
+  });
+  AddCommand("load_scene", [](const Json& c) {
+    double i = 0;
+    const int count = platform::SceneManager::SceneCount();
+    if (auto err = NeedNumber(c["load_scene"], 0, count - 1, i); !err.empty() || i != std::floor(i))
+      return "load_scene: expected a build index from 0 to " + std::to_string(count - 1) +
+             " (assets/Scenes/build.json)";
+    platform::SceneManager::LoadScene(static_cast<int>(i));
     return std::string();
   });
   AddCommand("restart", [this](const Json& c) {

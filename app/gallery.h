@@ -1,6 +1,6 @@
-// The engine gallery, scene 0 until the games exist: sprites, a polyline, tweened objects, buttons, a slider, a
-// dropdown, text in several scripts and a button that plays a sound. Gallery wires the scene's controls;
-// TapPulse makes a world object answer a touch.
+// The engine gallery, a developer's page at the end of the build list (the driver's load_scene reaches it):
+// sprites, a polyline, tweened objects, buttons, a slider, a dropdown, text in several scripts and a button that
+// plays a sound. Gallery wires the scene's controls; TapPulse makes a world object answer a touch.
 #pragma once
 
 #include "platform/audio/audio_source.h"

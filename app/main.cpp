@@ -18,6 +18,7 @@
 #include "app/driver.h"
 #include "app/media_commands.h"
 #include "app/options.h"
+#include "app/play_events.h"
 #include "app/service_wiring.h"
 
 namespace {
@@ -74,6 +75,7 @@ int RunHeadless(const app::Options& options) {
     platform::ProcessState::Reset();
     platform::Clock::Set(now);
     StepClockWithFrames();
+    app::EchoPlayEvents();
     BootProcess(options);
     runner->StepFrames(1);
   };
@@ -83,6 +85,7 @@ int RunHeadless(const app::Options& options) {
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();
+  app::EchoPlayEvents();
   BootProcess(options);
   runner->StepFrames(1);  // the first scene loads at the end of the first frame
   nlohmann::ordered_json started = {{"scene", platform::SceneManager::GetActiveScene().Name()}};

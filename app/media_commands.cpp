@@ -10,6 +10,25 @@ namespace app {
 
 using Json = nlohmann::json;
 
+namespace {
+
+// The object a person would mean by `path`: among the roots of that name, the first whose match is active. A
+// replayed level stands beside the copy it replaced, under the same name, until that one is destroyed.
+platform::Object* FindTarget(std::string_view path) {
+  platform::Object* first = platform::FindObjectByPath(path);
+  if (!first || first->ActiveInHierarchy()) return first;
+  if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+  const std::size_t slash = path.find('/');
+  const std::string_view rootName = path.substr(0, slash);
+  const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (platform::Object* root : platform::detail::LoadedRoots())
+    if (!root->IsDestroyed() && root->Name() == rootName)
+      if (platform::Object* found = root->Find(rest); found && found->ActiveInHierarchy()) return found;
+  return first;
+}
+
+}  // namespace
+
 void AddMediaCommands(Driver& driver, platform::FrameRunner& runner) {
   driver.AddCommand("tap", [&runner](const Json& c) {
     float x = 0, y = 0;
@@ -40,7 +59,7 @@ void AddMediaCommands(Driver& driver, platform::FrameRunner& runner) {
   driver.AddCommand("tap_object", [&runner](const Json& c) {
     if (!c["tap_object"].is_string()) return std::string("tap_object: expected an object path");
     const std::string path = c["tap_object"].get<std::string>();
-    platform::Object* o = platform::FindObjectByPath(path);
+    platform::Object* o = FindTarget(path);
     if (!o) return "tap_object: no object at \"" + path + "\"";
     if (!o->ActiveInHierarchy()) return "tap_object: \"" + path + "\" is not active";
     const platform::Vec3 screen = platform::Camera::main()->WorldToScreenPoint(o->Position());
@@ -50,7 +69,7 @@ void AddMediaCommands(Driver& driver, platform::FrameRunner& runner) {
   driver.AddCommand("click", [](const Json& c) {
     if (!c["click"].is_string()) return std::string("click: expected a button's object path");
     const std::string path = c["click"].get<std::string>();
-    platform::Object* o = platform::FindObjectByPath(path);
+    platform::Object* o = FindTarget(path);
     if (!o) return "click: no object at \"" + path + "\"";
     auto* button = o->GetComponent<platform::ui::Button>();
     if (!button) return "click: \"" + path + "\" has no Button";

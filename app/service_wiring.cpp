@@ -1,5 +1,8 @@
 #include "app/service_wiring.h"
 
+#include <fstream>
+#include <string>
+
 #include "platform/core/event_stream.h"
 #include "platform/sdk/local_services.h"
 #include "platform/sdk/services.h"
@@ -67,6 +70,30 @@ void StartLocalServices(const Options& options, const std::filesystem::path& dat
 }
 
 void AddServiceCommands(Driver& driver) {
+  // What the event files on disk hold (not what this run meant to send): the number of lines and, per event
+  // name, how many lines carry it.
+  driver.AddCommand("event_file", [&driver](const nlohmann::json& c) {
+    auto* local = platform::sdk::Services::Local();
+    if (!local) return std::string("event_file: the local services are not in use");
+    const nlohmann::json& which = c["event_file"];
+    if (which != "analytics" && which != "attribution")
+      return std::string("event_file: expected \"analytics\" or \"attribution\"");
+    const auto& file = (which == "analytics" ? local->AnalyticsLog() : local->AttributionLog()).File();
+    std::ifstream in(file);
+    if (!in) return "event_file: cannot read " + file.string();
+    nlohmann::ordered_json names = nlohmann::ordered_json::object();
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++lines;
+      const auto parsed = nlohmann::json::parse(line, nullptr, false);
+      if (!parsed.is_object() || !parsed.contains("name") || !parsed["name"].is_string())
+        return "event_file: line " + std::to_string(lines) + " of " + file.string() + " is not an event line";
+      const std::string name = parsed["name"].get<std::string>();
+      if (!name.empty()) names[name] = names.value(name, 0) + 1;
+    }
+    driver.Print("event_file", {{"file", file.filename().string()}, {"lines", lines}, {"names", names}});
+    return std::string();
+  });
   driver.AddCommand("ads", [](const nlohmann::json& c) {
     auto* local = platform::sdk::Services::Local();
     if (!local) return std::string("ads: the local services are not in use");

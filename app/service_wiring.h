@@ -11,7 +11,7 @@ namespace app {
 
 // Uses the local services for this process (a new process after a restart calls it again).
 void StartLocalServices(const Options& options, const std::filesystem::path& dataDir);
-// Adds the commands that script the local services.
+// Adds the commands that script the local services and read back their event files.
 void AddServiceCommands(Driver& driver);
 
 }  // namespace app

@@ -7,9 +7,18 @@
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
+#include "platform/json/json_record.h"
 #include "platform/store/prefs.h"
 
 namespace YX {
+
+std::string MusicUtil::LocalMusicInfo::ToJson() const {
+  return platform::JsonUtility::ToJson(*this);
+}
+
+bool MusicUtil::LocalMusicInfo::FromJson(std::string_view text, LocalMusicInfo& out, std::string& error) {
+  return platform::JsonUtility::FromJsonOverwrite(text, out, &error);
+}
 namespace {
 
 using platform::AudioClip;

@@ -16,11 +16,7 @@ class SkeletonAnimation : public WorldRenderer, public SkeletonFigure {
 
   template <class V>
   void Fields(V& v) {
-    v("skeletonDataAsset", skeletonDataAsset);
-    v("initialSkinName", initialSkinName);
-    v("startingAnimation", startingAnimation);
-    v("startingLoop", startingLoop);
-    v("timeScale", timeScale);
+    FigureFields(v);
     v("color", color);
     v("sortingOrder", sortingOrder);
     v("flipX", flipX);

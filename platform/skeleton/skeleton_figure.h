@@ -25,6 +25,16 @@ class SkeletonFigure {
   float timeScale = 1;  // times game time; 0 holds the pose (negative is refused)
   bool flipX = false;   // mirrored about the figure's origin
 
+  // The stored fields both kinds of figure share, in their stored order.
+  template <class V>
+  void FigureFields(V& v) {
+    v("skeletonDataAsset", skeletonDataAsset);
+    v("initialSkinName", initialSkinName);
+    v("startingAnimation", startingAnimation);
+    v("startingLoop", startingLoop);
+    v("timeScale", timeScale);
+  }
+
   explicit SkeletonFigure(const Component& owner) : _state(_skeleton, owner), _owner(owner) {}
   virtual ~SkeletonFigure() = default;
   SkeletonFigure(const SkeletonFigure&) = delete;

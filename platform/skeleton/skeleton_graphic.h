@@ -15,11 +15,7 @@ class SkeletonGraphic : public ui::Graphic, public SkeletonFigure {
 
   template <class V>
   void Fields(V& v) {
-    v("skeletonDataAsset", skeletonDataAsset);
-    v("initialSkinName", initialSkinName);
-    v("startingAnimation", startingAnimation);
-    v("startingLoop", startingLoop);
-    v("timeScale", timeScale);
+    FigureFields(v);
     v("color", color);
     v("flipX", flipX);
     v("raycastTarget", raycastTarget);

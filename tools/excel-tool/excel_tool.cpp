@@ -4,13 +4,8 @@
 
 #include "platform/core/type_name.h"
 #include "platform/json/json_record.h"
+#include "localisation/excel_manager.h"
 #include "localisation/language_type.h"
-
-// Only the asset class's name is needed here; its header brings the engine's field reader, whose VisitFields
-// clang takes for a redefinition of the JSON utility's.
-namespace ExcelData {
-class ExcelManager;
-}
 
 namespace Tembrik::ToolUtil {
 

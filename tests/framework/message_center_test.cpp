@@ -17,7 +17,7 @@ namespace {
 
 std::vector<std::string> gHeard;
 
-struct Listener {
+struct MessageListener {
   std::string Name;
   void OnMessage(const MessageEntity* entity) { gHeard.push_back(Name + (entity ? ":" + entity->Key : ":none")); }
   void OnOther(const MessageEntity* /*entity*/) { gHeard.push_back(Name + ":other"); }
@@ -41,35 +41,35 @@ class MessageCenterTest : public FrameworkTest {
 };
 
 TEST_F(MessageCenterTest, SubscribersRunInOrderOfAddingAndRemovalKeepsTheEntry) {
-  Listener a{"A"}, b{"B"};
-  MessageCenter::AddMsgListener("Lang", DelMessageDelivery::Bind<&Listener::OnMessage>(&a));
-  MessageCenter::AddMsgListener("Lang", DelMessageDelivery::Bind<&Listener::OnMessage>(&b));
+  MessageListener a{"A"}, b{"B"};
+  MessageCenter::AddMsgListener("Lang", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&a));
+  MessageCenter::AddMsgListener("Lang", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&b));
   const MessageEntity entity("k", {});
   EXPECT_THAT(Dispatch("Lang", &entity), ElementsAre("A:k", "B:k"));
   EXPECT_THAT(Dispatch("Lang"), ElementsAre("A:none", "B:none"));
 
-  MessageCenter::RemoveMsgListener("Lang", DelMessageDelivery::Bind<&Listener::OnMessage>(&a));
+  MessageCenter::RemoveMsgListener("Lang", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&a));
   EXPECT_THAT(Dispatch("Lang"), ElementsAre("B:none"));
-  MessageCenter::RemoveMsgListener("Lang", DelMessageDelivery::Bind<&Listener::OnMessage>(&b));
+  MessageCenter::RemoveMsgListener("Lang", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&b));
   EXPECT_TRUE(Dispatch("Lang").empty());
   EXPECT_TRUE(MessageCenter::HasEntry("Lang"));
   EXPECT_EQ(MessageCenter::SubscriberCount("Lang"), 0);
 }
 
 TEST_F(MessageCenterTest, RemovalTakesTheLastEqualSubscriptionOnly) {
-  Listener a{"A"}, b{"B"};
-  const auto aMessage = DelMessageDelivery::Bind<&Listener::OnMessage>(&a);
+  MessageListener a{"A"}, b{"B"};
+  const auto aMessage = DelMessageDelivery::Bind<&MessageListener::OnMessage>(&a);
   MessageCenter::AddMsgListener("T", aMessage);
-  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&Listener::OnOther>(&a));
-  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&Listener::OnMessage>(&b));
+  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&MessageListener::OnOther>(&a));
+  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&b));
   MessageCenter::AddMsgListener("T", aMessage);
   EXPECT_THAT(Dispatch("T"), ElementsAre("A:none", "A:other", "B:none", "A:none"));
 
   MessageCenter::RemoveMsgListener("T", aMessage);  // the fourth, not the first
   EXPECT_THAT(Dispatch("T"), ElementsAre("A:none", "A:other", "B:none"));
   // Same object, other method; same method, other object: different subscriptions.
-  MessageCenter::RemoveMsgListener("T", DelMessageDelivery::Bind<&Listener::OnOther>(&b));
-  MessageCenter::RemoveMsgListener("T", DelMessageDelivery::Bind<&Listener::OnOther>(&a));
+  MessageCenter::RemoveMsgListener("T", DelMessageDelivery::Bind<&MessageListener::OnOther>(&b));
+  MessageCenter::RemoveMsgListener("T", DelMessageDelivery::Bind<&MessageListener::OnOther>(&a));
   EXPECT_THAT(Dispatch("T"), ElementsAre("A:none", "B:none"));
 
   MessageCenter::AddMsgListener("T", &FreeListener);
@@ -79,9 +79,9 @@ TEST_F(MessageCenterTest, RemovalTakesTheLastEqualSubscriptionOnly) {
 }
 
 TEST_F(MessageCenterTest, NothingHappensForEmptyNoneOrUnknownTypesAndUnknownHandlers) {
-  Listener a{"A"};
-  MessageCenter::AddMsgListener("", DelMessageDelivery::Bind<&Listener::OnMessage>(&a));
-  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&Listener::OnMessage>(&a));
+  MessageListener a{"A"};
+  MessageCenter::AddMsgListener("", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&a));
+  MessageCenter::AddMsgListener("T", DelMessageDelivery::Bind<&MessageListener::OnMessage>(&a));
   EXPECT_TRUE(Dispatch("").empty());
   gHeard.clear();
   MessageCenter::DispatchMessage(nullptr, nullptr);
@@ -100,8 +100,8 @@ TEST_F(MessageCenterTest, NothingHappensForEmptyNoneOrUnknownTypesAndUnknownHand
 }
 
 TEST_F(MessageCenterTest, HandlersChangingSubscriptionsDuringDispatchAffectOnlyLaterDispatches) {
-  Listener b{"B"};
-  const auto bHandler = DelMessageDelivery::Bind<&Listener::OnMessage>(&b);
+  MessageListener b{"B"};
+  const auto bHandler = DelMessageDelivery::Bind<&MessageListener::OnMessage>(&b);
   MessageCenter::AddMsgListener("T", DelMessageDelivery(&gHeard, &gHeard, [&](const MessageEntity*) {
                                   gHeard.emplace_back("remover");
                                   MessageCenter::RemoveMsgListener("T", bHandler);

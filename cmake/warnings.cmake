@@ -29,7 +29,10 @@ if(NOT PUZZLE_FULL_DEBUG_INFO)
   target_compile_options(puzzle_flags INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 # Sanitised code at -O2 takes twice as long to compile as at -O1 and finds nothing more; -O1 still inlines enough
-# that the tests run at a useful speed under the sanitizers.
+# that the tests run at a useful speed under the sanitizers. (Set in the configuration's flags, not as an option,
+# so that a target's own -O comes after it and wins: see puzzle_unity_tests.)
 if(PUZZLE_SANITIZE OR PUZZLE_FUZZ)
-  target_compile_options(puzzle_flags INTERFACE -O1)
+  foreach(config RELWITHDEBINFO RELEASE)
+    string(REGEX REPLACE "-O[0-9s]" "-O1" CMAKE_CXX_FLAGS_${config} "${CMAKE_CXX_FLAGS_${config}}")
+  endforeach()
 endif()

@@ -232,7 +232,7 @@ std::unique_ptr<Sprite> Sprite::FromJsonText(std::string_view text, std::string&
   Json j;
   try {
     j = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     error = std::string("is not valid JSON: ") + e.what();
     return nullptr;
   }

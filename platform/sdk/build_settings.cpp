@@ -107,6 +107,8 @@ std::optional<BuildSettings> BuildSettings::Parse(std::string_view text, std::st
   } catch (const json::parse_error& e) {
     // The parser's own message quotes the text it read, which may be a secret: give only the position.
     return Fail(label + ": not valid JSON (at byte " + std::to_string(e.byte) + ")", error);
+  } catch (const json::exception&) {
+    return Fail(label + ": not valid JSON (a number too large)", error);
   }
   if (!j.is_object()) return Fail(label + ": must hold a JSON object", error);
 

@@ -32,6 +32,9 @@ bool ReadRemoteFile(const std::filesystem::path& file, RemoteFile& out, std::str
   } catch (const json::parse_error& e) {
     error = file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) + ")";
     return false;
+  } catch (const json::exception&) {
+    error = file.string() + ": not valid JSON (a number too large)";
+    return false;
   }
   if (!j.is_object()) {
     error = file.string() + ": must hold a JSON object";

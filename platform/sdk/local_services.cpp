@@ -36,6 +36,10 @@ SdkFile ReadSdkFile(const std::filesystem::path& file) {
     Debug::LogError(file.string() + ": not valid JSON (at byte " + std::to_string(e.byte) +
                     "); the local services use their built-in settings");
     return out;
+  } catch (const json::exception&) {
+    Debug::LogError(file.string() +
+                    ": not valid JSON (a number too large); the local services use their built-in settings");
+    return out;
   }
   if (!j.is_object()) {
     Debug::LogError(file.string() + ": must hold a JSON object; the local services use their built-in settings");

@@ -194,6 +194,8 @@ TEST_F(RenderTest, SpriteAssetErrorsNameTheFileAndTheJsonPath) {
       {R"({"size": [10, 10], "shapes": [], "pixelsPerUnit": 0})", "/pixelsPerUnit"},
       {R"([1, 2])", "expected an object"},
       {R"({"size": [10, 10], "shapes": [)", "is not valid JSON"},
+      // A number too large for a double is a JSON fault too (nlohmann reports it as out_of_range, not parse_error).
+      {R"({"size": [1e999, 10], "shapes": []})", "is not valid JSON"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -703,6 +703,10 @@ TEST_F(SdkTest, MalformedBuildSettingsNameTheMemberButNeverTheValue) {
   EXPECT_FALSE(BuildSettings::Parse(R"({"mediation_sdk_key": ")" + secret + R"(" "x"})", "build.json", &error));
   EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
   EXPECT_EQ(error.find("Zq9Secret"), std::string::npos) << error;
+  // A number too large for a double is refused the same way, not thrown.
+  EXPECT_FALSE(BuildSettings::Parse(R"({"mediation_sdk_key": ")" + secret + R"(", "x": 1e999})", "build.json", &error));
+  EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
+  EXPECT_EQ(error.find("Zq9Secret"), std::string::npos) << error;
 }
 
 }  // namespace

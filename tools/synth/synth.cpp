@@ -258,7 +258,7 @@ int Run(int argc, char** argv) {
   Json j;
   try {
     j = Json::parse(f);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     std::fprintf(stderr, "%s: is not valid JSON: %s\n", label.c_str(), e.what());
     return 1;
   }

@@ -145,18 +145,12 @@ def board():
     edge = rgb("#dde3cf")
     shapes += [rect(0, 0, w, 18, 0, edge), rect(0, h - 18, w, 18, 0, edge),
                rect(0, 0, 18, h, 0, edge), rect(w - 18, 0, 18, h, 0, edge)]
-    for x, y, r in [(120, 260, 6), (610, 420, 5), (90, 900, 5), (560, 1120, 6), (380, 640, 4), (250, 1200, 4)]:
-        shapes.append(circle(x, y, r, rgb("#d3dbc3")))
     return sprite(w, h, shapes)
 
 
 def wall():
-    # A 1 x 1 block that templates stretch: no outlines or corner details that would smear when scaled.
-    return sprite(100, 100, [
-        rect(0, 0, 100, 100, 0, rgb("#5b6478")),
-        rect(0, 0, 100, 18, 0, rgb("#78829a")),
-        rect(0, 82, 100, 18, 0, rgb("#464e60")),
-    ])
+    # A 1 x 1 block that templates stretch to any length: one flat colour, since any edge or band would smear.
+    return sprite(100, 100, [rect(0, 0, 100, 100, 0, rgb("#5b6478"))])
 
 
 def door():
@@ -446,8 +440,8 @@ def cave(theme):
     elif theme == "Space":
         rock, dark = rgb("#d98be0"), rgb("#8e3f97")
     s = [ground_shadow(166)]
-    # The mound: overlapping rock lumps around an arch.
-    lumps = [(40, 130, 40), (140, 130, 40), (90, 92, 56), (56, 96, 34), (126, 96, 34), (90, 140, 60)]
+    # The mound: rock lumps on a flat-footed base, around an arch.
+    lumps = [(34, 120, 30), (146, 120, 30), (90, 84, 54), (52, 92, 34), (128, 92, 34)]
     if theme == "Castle":
         s += [rect(18, 56, 144, 124, 4, rock, dark, 4)]
         for i in range(6):
@@ -456,46 +450,59 @@ def cave(theme):
     else:
         for x, y, r in lumps:
             s.append(circle(x, y, r + 4, dark))
+        s.append(rect(0, 110, 180, 70, 14, dark))
         for x, y, r in lumps:
             s.append(circle(x, y, r, rock))
-        s.append(rect(8, 150, 164, 30, 10, rock))
-        for x, y, r in [(58, 80, 8), (128, 120, 6), (36, 150, 7), (150, 158, 5)]:
+        s.append(rect(4, 112, 172, 64, 12, rock))
+        for x, y, r in [(58, 72, 8), (128, 124, 6), (30, 150, 7), (150, 160, 5), (100, 52, 5)]:
             s.append(circle(x, y, r, shade(rock, 0.9)))
     # the mouth, its bottom on the ground line around the doorway column
     s += [poly(ellipse(DOOR_X, GROUND, 36, 62, 24, 180, 360, False), dark),
           poly(ellipse(DOOR_X, GROUND, 29, 55, 24, 180, 360, False), deep)]
     sign = (56, 116)
     if theme == "Classic":
-        for x, c in ((22, "#ffd84d"), (160, "#ffffff"), (40, "#ff7aa8")):
-            s += [line([[x, 180], [x, 164]], 3, rgb("#4caf50")), circle(x, 160, 7, rgb(c)), circle(x, 160, 3,
-                                                                                                 rgb("#f28c28"))]
+        for x, c in ((18, "#ffd84d"), (162, "#ffffff"), (38, "#ff7aa8"), (146, "#ff7aa8")):
+            s += [line([[x, 182], [x, 160]], 3, rgb("#4caf50")), poly(ellipse(x + 5, 172, 5, 3, 8), rgb("#4caf50")),
+                  circle(x, 156, 8, rgb(c), shade(rgb(c), 0.7), 2), circle(x, 156, 3, rgb("#f28c28"))]
     elif theme == "Pirate":
-        s += [rect(128, 156, 42, 26, 4, rgb("#8a5a32"), rgb("#5e3c1e"), 3), rect(128, 164, 42, 4, 0, rgb("#f2c230")),
-              circle(149, 168, 4, rgb("#f2c230")), circle(140, 152, 6, rgb("#f2c230")), circle(154, 150, 5,
-                                                                                               rgb("#f2c230"))]
+        s += [line([[70, 40], [70, 4]], 4, rgb("#6b4a2a")), poly([[72, 4], [108, 14], [72, 26]], rgb("#2a2a33")),
+              circle(86, 15, 5, WHITE),
+              rect(126, 150, 48, 32, 5, rgb("#8a5a32"), rgb("#5e3c1e"), 3), rect(126, 160, 48, 5, 0, rgb("#f2c230")),
+              circle(150, 166, 5, rgb("#f2c230")), circle(138, 146, 7, rgb("#f2c230"), rgb("#b8860b"), 2),
+              circle(154, 144, 6, rgb("#f2c230"), rgb("#b8860b"), 2), circle(166, 148, 5, rgb("#f2c230"))]
     elif theme == "Cowboy":
-        cactus = rgb("#4f9a4a")
-        s += [rect(150, 120, 14, 60, 7, cactus), rect(140, 134, 10, 22, 5, cactus), rect(164, 128, 10, 20, 5, cactus),
-              rect(24, 168, 26, 12, 5, rgb("#c98b3d"))]
+        cactus, cdark = rgb("#4f9a4a"), rgb("#2f6b2c")
+        s += [rect(150, 104, 18, 78, 9, cactus, cdark, 3), rect(136, 122, 12, 30, 6, cactus, cdark, 3),
+              rect(168, 114, 10, 28, 5, cactus, cdark, 3),
+              circle(26, 166, 16, CLEAR, rgb("#8a5a32"), 5), line([[10, 166], [42, 166]], 3, rgb("#8a5a32")),
+              line([[26, 150], [26, 182]], 3, rgb("#8a5a32")), poly(star_points(90, 30, 10, 4), rgb("#f2c230"))]
     elif theme == "Space":
-        s += [poly(star_points(30, 40, 10, 4), rgb("#ffd84d")), poly(star_points(156, 30, 8, 3), rgb("#ffffff")),
-              circle(150, 70, 14, rgb("#9fd3ff")), line(ellipse(150, 70, 24, 6, 24), 3, rgb("#5a7bd0"), True)]
+        s += [poly(star_points(24, 36, 11, 4), rgb("#ffd84d")), poly(star_points(160, 24, 8, 3), rgb("#ffffff")),
+              circle(150, 64, 15, rgb("#9fd3ff"), rgb("#5a7bd0"), 3), line(ellipse(150, 64, 26, 7, 24), 3,
+                                                                         rgb("#5a7bd0"), True),
+              circle(60, 160, 10, shade(rock, 0.8)), circle(150, 166, 7, shade(rock, 0.8))]
     elif theme == "Castle":
         sign = (52, 110)
+        s += [rect(DOOR_X - 40, 110, 6, 72, 2, rgb("#b25f8e")), rect(DOOR_X + 34, 110, 6, 72, 2, rgb("#b25f8e"))]
     elif theme == "Winter":
         for x in range(DOOR_X - 24, DOOR_X + 30, 12):
-            s.append(poly([[x - 4, 124], [x, 140], [x + 4, 124]], rgb("#e8f4ff")))
-        s += [circle(30, 172, 10, WHITE), circle(156, 174, 9, WHITE), circle(90, 44, 8, WHITE)]
+            s.append(poly([[x - 5, 124], [x, 144], [x + 5, 124]], rgb("#e8f4ff")))
+        s += [poly(ellipse(90, 40, 50, 18, 20, 180, 360, False), WHITE), circle(24, 168, 12, WHITE),
+              circle(158, 170, 11, WHITE), rect(0, 172, 180, 10, 5, WHITE)]
     elif theme == "Jungle":
         leaf = rgb("#3f9b4f")
-        for x, y in [(70, 60), (96, 50), (122, 62), (140, 84)]:
-            s += [line([[x, y], [x + 4, y + 40]], 3, rgb("#2a6e37")), poly(ellipse(x + 4, y + 44, 6, 10, 10), leaf)]
-        s += [circle(34, 92, 8, rgb("#ff7aa8")), circle(34, 92, 3, rgb("#ffd84d"))]
-    else:  # Wizard: a pumpkin lantern beside a spooky cave
-        s += [circle(154, 164, 16, rgb("#f28c28"), rgb("#a8561a"), 3), rect(150, 144, 6, 8, 2, rgb("#4f7a2a")),
-              poly([[146, 160], [150, 154], [154, 160]], rgb("#3a1a00")), poly([[156, 160], [160, 154], [164, 160]],
-                                                                             rgb("#3a1a00")),
-              rect(146, 168, 18, 4, 2, rgb("#3a1a00")), poly(star_points(30, 40, 8, 3), rgb("#ffd84d"))]
+        for x, y in [(70, 40), (96, 30), (122, 42), (142, 64)]:
+            s += [line([[x, y], [x + 4, y + 54]], 3, rgb("#2a6e37")), poly(ellipse(x + 4, y + 58, 7, 11, 10), leaf),
+                  poly(ellipse(x - 2, y + 30, 5, 8, 10), leaf)]
+        s += [poly(ellipse(20, 160, 14, 24, 12), leaf), poly(ellipse(164, 160, 14, 24, 12), leaf),
+              circle(34, 86, 9, rgb("#ff7aa8")), circle(34, 86, 3.5, rgb("#ffd84d"))]
+    else:  # Wizard: a jack-o'-lantern and a bat by a spooky cave
+        s += [circle(152, 160, 20, rgb("#f28c28"), rgb("#a8561a"), 3), rect(148, 134, 7, 10, 2, rgb("#4f7a2a")),
+              poly([[140, 156], [145, 148], [150, 156]], rgb("#3a1a00")),
+              poly([[154, 156], [159, 148], [164, 156]], rgb("#3a1a00")),
+              poly([[140, 166], [164, 166], [158, 172], [146, 172]], rgb("#3a1a00")),
+              poly([[62, 30], [74, 22], [80, 30], [86, 22], [98, 30], [86, 34], [80, 40], [74, 34]], rgb("#3a2a4a")),
+              poly(star_points(30, 36, 9, 3.5), rgb("#ffd84d"))]
     s += badge(sign[0], sign[1], 20, "female")
     return sprite(DW, DH, s)
 
@@ -796,7 +803,7 @@ def figure_animations():
     run = {"duration": d, "bones": {
         # two steps a cycle: the body rises at each passing point and leans into the walk (to the left)
         "hip": {"translate": [move(0, 0, 0), move(q, 0, 7), move(2 * q, 0, 0), move(3 * q, 0, 7), move(d, 0, 0)]},
-        "body": {"rotate": [rot(0, -6), rot(q, -8), rot(2 * q, -6), rot(3 * q, -8), rot(d, -6)]},
+        "body": {"rotate": [rot(0, 6), rot(q, 8), rot(2 * q, 6), rot(3 * q, 8), rot(d, 6)]},
         "head": {"rotate": [rot(0, 2), rot(q, -2), rot(2 * q, 2), rot(3 * q, -2), rot(d, 2)]},
         "legF": {"rotate": [rot(0, -32), rot(2 * q, 32), rot(d, -32)]},
         "legB": {"rotate": [rot(0, 32), rot(2 * q, -32), rot(d, 32)]},
@@ -817,7 +824,7 @@ def line_figure(skin_fn):
 # A dust ball with fists and feet poking out, stars circling above; the limbs take the theme's colours.
 
 PUFFS = [(-60, 10, 46), (60, 14, 44), (-30, 58, 48), (34, 60, 46), (0, 24, 60), (-40, -24, 38), (40, -22, 38)]
-LIMBS = [("fistM", -90, 40, 60), ("fistF", 90, 50, -60), ("footM", -70, -40, 130), ("footF", 78, -36, -130)]
+LIMBS = [("fistM", -70, 40, -80), ("fistF", 70, 50, 80), ("footM", -46, -30, -35), ("footF", 50, -30, 35)]
 
 
 def fight_rig():
@@ -825,7 +832,7 @@ def fight_rig():
     slots = [{"name": "shadow", "bone": "root", "attachment": "shadow"}]
     default = {"shadow": {"shadow": chase.shadow_part(200)}}
     for name, x, y, a in LIMBS:
-        bones.append({"name": name, "parent": "cloud", "x": x * 0.6, "y": y * 0.6, "rotation": a})
+        bones.append({"name": name, "parent": "cloud", "x": x, "y": y, "rotation": a})
         slots.append({"name": name, "bone": name, "attachment": name})
     for k, (x, y, r) in enumerate(PUFFS):
         bones.append({"name": "puff%d" % k, "parent": "cloud", "x": x, "y": y})
@@ -853,9 +860,9 @@ def fight_skin(i):
         shirt = rgb("#9aa6bd")
 
     def limb(sleeve, end, foot=False):
-        shapes = [rect(12, 0, 20, 54, 10, sleeve, INK, 3)]
-        shapes.append(rect(4, 48, 36, 18, 9, end, INK, 3) if foot else circle(22, 58, 13, end, INK, 3))
-        return part(44, 74, shapes, pivot=(0.5, 0.05))
+        shapes = [rect(12, 0, 20, 70, 10, sleeve, INK, 3)]
+        shapes.append(rect(2, 64, 40, 20, 10, end, INK, 3) if foot else circle(22, 72, 15, end, INK, 3))
+        return part(44, 90, shapes, pivot=(0.5, 0.05))
 
     return {
         "fistM": {"fistM": limb(shirt, mskin)},
@@ -946,7 +953,7 @@ def pool_templates():
     # The pool scales a monster's art by 0.5; the sprite child doubles it back to the sprite's own size.
     t["Zel_Monster"] = {"name": "Zel_Monster", "components": [{"type": "Zel_Monster", "IsSole": False}],
                         "children": [sprite_object("Art", "Sprites/Line/Monster", 30, 2.0)]}
-    fights = [chase.skeleton_object("Skin0%d" % (i + 1), "Figures/LineFight", "0%d" % (i + 1), 0.6, 50, "fight")
+    fights = [chase.skeleton_object("Skin0%d" % (i + 1), "Figures/LineFight", "0%d" % (i + 1), 0.7, 50, "fight")
               for i in range(SKINS)]
     t["Zel_FightAnim"] = {"name": "Zel_FightAnim",
                           "components": [{"type": "Zel_FightAnim", "IsSole": False,

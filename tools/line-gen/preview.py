@@ -101,7 +101,7 @@ def page_fight():
     for i in range(8):
         col, row = i % 2, i // 2
         x, y = -1.8 + col * 3.6, 4.3 - row * 3.2
-        objs.append(fig("Fight%d" % i, "Figures/LineFight", "0%d" % (i + 1), x, y - 0.9, 0.6, "fight"))
+        objs.append(fig("Fight%d" % i, "Figures/LineFight", "0%d" % (i + 1), x, y - 0.9, 0.7, "fight"))
         objs.append(label("fight 0%d" % (i + 1), x, y - 1.3, 18))
     return objs
 
@@ -184,8 +184,8 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     pages = []
     pages += shoot(args.puzzle, assets, "sprites", page_sprites(), args.out, [10])
-    # 0.5 s walk cycle at 60 frames a second: frame 30 and 37 show the two extremes of the stride
-    pages += shoot(args.puzzle, assets, "figures", page_figures(0), args.out, [30, 37])
+    # 0.5 s walk cycle at 60 frames a second: frames 30 and 45 show the two extremes of the stride
+    pages += shoot(args.puzzle, assets, "figures", page_figures(0), args.out, [30, 45])
     pages += shoot(args.puzzle, assets, "destinations", page_destinations(), args.out, [10])
     pages += shoot(args.puzzle, assets, "fight", page_fight(), args.out, [30, 40])
     pages += shoot(args.puzzle, assets, "level", page_level(1), args.out, [20])

@@ -724,7 +724,12 @@ def female_skin(i):
     eyes, shut = chase.face_parts(skin)
     # lashes: the female face is told apart from the male one at a glance
     eyes = dict(eyes)
-    eyes["shapes"] = eyes["shapes"] + [line([[20, 22], [24, 25]], 2.5, INK), line([[48, 22], [52, 25]], 2.5, INK)]
+    lashes = []
+    for cx, angles in ((30, (150, 125)), (58, (30, 55))):
+        for a in angles:
+            c, sn = math.cos(math.radians(a)), math.sin(math.radians(a))
+            lashes.append(line([[cx + 8 * c, 30 - 8 * sn], [cx + 13 * c, 30 - 13 * sn]], 2.5, INK))
+    eyes["shapes"] = eyes["shapes"] + lashes
     skirt = [[28, 4], [62, 4], [88, 94], [2, 94]]
     body = [poly(skirt, dress), line(skirt, 4, INK, True), rect(26, 2, 38, 26, 10, dress)]
     if theme == "Classic":

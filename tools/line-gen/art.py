@@ -583,7 +583,7 @@ def none_part():
     return part(10, 10, [circle(5, 5, 1, CLEAR)])
 
 
-def male_hat(theme, hat, accent):
+def male_hat(theme, hat, accent, patch=True):
     # Hats sit on the head bone; the head is a circle of radius 40 centred 36 above it (x 0, facing left).
     if theme == "Classic":
         return part(100, 56, [poly(ellipse(50, 42, 42, 34, 24, 180, 360, False) + [[92, 48], [8, 48]], hat),
@@ -597,7 +597,8 @@ def male_hat(theme, hat, accent):
                                poly([[104, 44], [124, 36], [118, 60]], hat), poly([[104, 50], [122, 66], [106, 70]],
                                                                                   hat),
                                # eye patch on the front eye and its strap
-                               line([[20, 60], [72, 92]], 3, INK), circle(34, 72, 9, INK)], y=58)
+                               ] + ([line([[20, 60], [72, 92]], 3, INK), circle(34, 72, 9, INK)] if patch else []),
+                    y=58)
     if theme == "Cowboy":
         return part(150, 70, [rect(4, 44, 142, 14, 7, hat, INK, 4),
                               poly([[40, 48], [44, 8], [75, 16], [106, 8], [110, 48]], hat),
@@ -845,6 +846,9 @@ def fight_rig():
         default["puff%d" % k] = {"puff": part(2 * r + 8, 2 * r + 8, [
             circle(r + 4, r + 4, r, rgb("#e9dcc4"), rgb("#b9a98c"), 4),
             circle(r - r * 0.25, r - r * 0.2, r * 0.35, [1, 1, 1, 0.45])])}
+    # the man's hat is knocked off and flies about over the cloud (each skin draws its own)
+    bones.append({"name": "hatM", "parent": "cloud", "x": -62, "y": 96, "scaleX": 0.8, "scaleY": 0.8})
+    slots.append({"name": "hatM", "bone": "hatM", "attachment": "hatM"})
     bones.append({"name": "pow", "parent": "cloud", "x": 0, "y": 30})
     slots.append({"name": "pow", "bone": "pow", "attachment": "pow"})
     default["pow"] = {"pow": part(90, 90, [poly(star_points(45, 45, 42, 22, 9), rgb("#ffd84d")),
@@ -869,7 +873,10 @@ def fight_skin(i):
         shapes.append(rect(2, 64, 40, 20, 10, end, INK, 3) if foot else circle(22, 72, 15, end, INK, 3))
         return part(44, 90, shapes, pivot=(0.5, 0.05))
 
+    hat = male_hat(THEMES[i], rgb(MALE_THEMES[i][2]), rgb(MALE_THEMES[i][3]), patch=False)
+    hat.pop("y", None)
     return {
+        "hatM": {"hatM": hat},
         "fistM": {"fistM": limb(shirt, mskin)},
         "fistF": {"fistF": limb(dress, fskin)},
         "footM": {"footM": limb(trousers, rgb("#2a2530"), True)},
@@ -887,6 +894,9 @@ def fight_animation():
                           scale(0.4, 1.0, 1.0), scale(0.5, 0.2, 0.2), scale(d, 0.2, 0.2)],
                 "translate": [move(0, -30, 10), move(0.25, -30, 10), move(0.3, 34, -10), move(d, 34, -10)]},
     }
+    bones["hatM"] = {"translate": [move(0, 0, 0), move(0.15, -14, 26), move(0.3, -22, 6), move(0.45, -8, 20),
+                                   move(d, 0, 0)],
+                     "rotate": [rot(0, 20), rot(0.15, 40), rot(0.3, 10), rot(0.45, 35), rot(d, 20)]}
     for k, (x, y, r) in enumerate(PUFFS):
         j = 6 if k % 2 else -6
         bones["puff%d" % k] = {"translate": [move(0, 0, 0), move(0.2, j, -j), move(0.4, -j, j * 0.5), move(d, 0, 0)]}

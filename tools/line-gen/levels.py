@@ -385,10 +385,11 @@ def solve(level, rng, verbose=False):
             continue
         alone = []
         for r in candidates(level, i, rng):
-            solo = Level(dict(level.row, fig=[level.row["fig"][i]], goal=[level.goal[i]]))
+            # Alone, with every door open: another figure may be the one that presses the switch.
+            solo = Level(dict(level.row, fig=[level.row["fig"][i]], goal=[level.goal[i]], doors=[]))
             if score(solo, [r]) is not None:
                 alone.append(r)
-            if len(alone) >= (60 if len(level.figures) > 1 else 1):
+            if len(alone) >= 60:
                 break
         if not alone:
             raise SystemExit("Level%d: no route for figure %s on its own" % (level.n, level.figures[i][0]))

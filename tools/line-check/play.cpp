@@ -30,8 +30,9 @@ using platform::Vec3;
 // and a margin; then as long again to see that nothing more is reported.
 constexpr double kEndSeconds = 5.0;
 constexpr double kQuietSeconds = 3.0;
-// The picture is taken when the walks are over and before any page comes up.
-constexpr double kShotSeconds = 2.2;
+// The picture is taken when every figure has arrived and settled (the approach takes 0.1 s), before the win
+// page's delay is over; in a lost level, when the loss is reported.
+constexpr double kSettleSeconds = 0.2;
 
 class Driver {
  public:
@@ -162,7 +163,7 @@ PlayResult Play(const LevelPlan& level, const Plan& plan, const PlayOptions& opt
           return p && p->GetIsMoveFinish();
         }))
       result.walkSeconds = static_cast<float>(t);
-    if (!shot && t >= kShotSeconds) {
+    if (!shot && result.walkSeconds >= 0 && t >= result.walkSeconds + kSettleSeconds) {
       std::string error;
       if (!runner->Screenshot(options.shot, error)) result.errors.push_back("the picture: " + error);
       shot = true;
@@ -170,11 +171,11 @@ PlayResult Play(const LevelPlan& level, const Plan& plan, const PlayOptions& opt
   }
   const bool won = platform::Prefs::HasKey(Max::Analytics::ReportManager::MilestoneName("fix_game_", level.number));
   const std::string loss = LossOf(*lv);
-  runner->StepSeconds(kQuietSeconds);
   if (!shot) {
     std::string error;
     if (!runner->Screenshot(options.shot, error)) result.errors.push_back("the picture: " + error);
   }
+  runner->StepSeconds(kQuietSeconds);
   result.gameEnds = Max::Dovrin::instance().playNum - endsBefore;
   if (result.gameEnds == 0)
     result.outcome = "no end";

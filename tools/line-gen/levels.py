@@ -332,6 +332,11 @@ def phases(level):
 
 def score(level, routes):
     """None if the plan never wins; otherwise (longest run of winning start phases in seconds, closest approach)."""
+    if level.timed:
+        # What does not depend on when the walks start (meetings, traps, monsters, doors) is played once first.
+        still = Level(dict(level.row, cars=[], bees=[]))
+        if play(still, routes)[0] != "win" or play(still, routes, model=game_track)[0] != "win":
+            return None
     best_run, run, closest = 0.0, 0.0, float("inf")
     for t0 in phases(level):
         outcome, gap = play(level, routes, t0)

@@ -5,7 +5,6 @@
 
 namespace {
 
-using linecheck::Box;
 using linecheck::LevelPlan;
 
 // Two figures, the male's door across the board beyond a wall, a detour round the wall's end.

@@ -99,7 +99,10 @@ void CheckNumbering(const std::vector<std::string>& names, std::vector<std::stri
     else
       faults.push_back(n + ": the name is not \"Level\" followed by a number");
   }
-  if (count.empty()) return faults.push_back("no level templates named \"Level\" + a number");
+  if (count.empty()) {
+    faults.emplace_back("no level templates named \"Level\" + a number");
+    return;
+  }
   for (int k = 0; k <= count.rbegin()->first; ++k) {
     if (!count.contains(k))
       faults.push_back("Level" + std::to_string(k) + " is missing (the numbers must run from 0 without gaps)");

@@ -45,7 +45,7 @@ json Wall(float x, float y, float w, float h) {
           {"components", {{{"type", "platform.BoxCollider2D"}, {"size", {1, 1}}}}}};
 }
 
-json Path(int i, std::vector<std::pair<float, float>> points) {
+json Path(int i, const std::vector<std::pair<float, float>>& points) {
   json kids = {{{"name", "Pointer"}, {"components", {{{"type", "platform.SpriteRenderer"}}}}}};
   for (auto [x, y] : points) kids.push_back({{"name", "P"}, {"position", {x, y}}});
   return {{"name", "Path" + std::to_string(i)}, {"children", kids}};

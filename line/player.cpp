@@ -150,11 +150,20 @@ platform::Routine Zel_Player::Walk(std::vector<platform::Vec3> points) {
   _isMoveFinish = false;
   if (!points.empty()) obj->SetPosition(points.front());
   const std::vector<float> durations = Zel_Rules::SegmentDurations(points);
+  // Each stretch ends at its own time from the start of the walk rather than a duration after the last one
+  // ended, so frame rounding never adds up: walks of many short stretches take their 2 s like any other, and
+  // lines that cross in space meet in time. A stretch whose end is already past is walked through by the next.
+  const double start = platform::Time::time;
+  double end = start;
   for (std::size_t i = 1; i < points.size(); ++i) {
+    end += durations[i - 1];
+    const float remaining = static_cast<float>(end - platform::Time::time);
+    if (remaining <= 0 && i + 1 < points.size()) continue;
+    const float seconds = remaining > 0 ? remaining : 0;
     const float x = obj->Position().x;
     obj->SetLocalScale(x > points[i].x ? platform::Vec3{1, 1, 1} : platform::Vec3{-1, 1, 1});
-    platform::Tweens::Move(obj, points[i], durations[i - 1]).SetEase(platform::Ease::Linear);
-    co_await platform::WaitSeconds(durations[i - 1]);
+    platform::Tweens::Move(obj, points[i], seconds).SetEase(platform::Ease::Linear);
+    co_await platform::WaitSeconds(seconds);
   }
   platform::Collider2D* destination = _hit.collider.Get();
   const platform::Vec3 target = (destination ? destination->GetObject()->Position() : obj->Position()) + kArrivalOffset;

@@ -17,6 +17,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/sdk/scripted_services.h"
 #include "platform/store/prefs.h"
 #include "framework/pool_mgr.h"
 #include "line/level.h"
@@ -56,7 +57,7 @@ class LineTest : public ::testing::Test {
   void Launch() {
     platform::Random::InitState(1);
     platform::Assets::SetRoot(PUZZLE_TEST_DATA "/line");
-    platform::sdk::Services::UseScripted();
+    services = &platform::sdk::Services::UseScripted();
     platform::SceneManager::LoadScene(0);
     Frames();
     YX::PoolMgr::ReadPoolPre();
@@ -188,6 +189,7 @@ class LineTest : public ::testing::Test {
 
   std::vector<std::string> sounds;
   std::vector<std::string> pages;
+  platform::sdk::ScriptedServices* services = nullptr;
 
  private:
   int _pageListener = 0;

@@ -153,3 +153,39 @@ TEST_F(MgrTest, AnOutcomeDueAfterTheLevelWasTakenDownShowsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped page templates load with every control they name.
+TEST(LinePageTemplates, EveryShippedPageLoadsWithItsControls) {
+  platform::ProcessState::Reset();
+  platform::Assets::SetRoot(PUZZLE_ASSET_DIR);
+  platform::LogCapture log;
+  auto* main = platform::Assets::LoadTemplate("Prefabs/View/Zel_MainMenu")->GetComponent<Zel_MainMenu>();
+  ASSERT_NE(main, nullptr);
+  for (const auto* b : {main->PlayBtn.Get(), main->SettingBtn.Get(), main->SkinBtn.Get(), main->RopeModeBtn.Get(),
+                        main->DrawModeBtn.Get()})
+    EXPECT_NE(b, nullptr);
+  EXPECT_NE(main->LevelText.Get(), nullptr);
+  EXPECT_NE(main->CoinText.Get(), nullptr);
+  auto* ingame = platform::Assets::LoadTemplate("Prefabs/View/Zel_IngameMenu")->GetComponent<Zel_IngameMenu>();
+  ASSERT_NE(ingame, nullptr);
+  for (const auto* b : {ingame->BackBtn.Get(), ingame->SkipBtn.Get(), ingame->ReplayBtn.Get(), ingame->HintBtn.Get(),
+                        ingame->SettingBtn.Get()})
+    EXPECT_NE(b, nullptr);
+  EXPECT_NE(ingame->HintCoin.Get(), nullptr);
+  EXPECT_NE(ingame->HintAd.Get(), nullptr);
+  auto* win = platform::Assets::LoadTemplate("Prefabs/View/Zel_WinMenu")->GetComponent<Zel_WinMenu>();
+  ASSERT_NE(win, nullptr);
+  for (const auto* b : {win->NextBtn.Get(), win->Replay.Get(), win->AdBtn.Get(), win->BackBtn.Get()})
+    EXPECT_NE(b, nullptr);
+  EXPECT_NE(win->LevelText.Get(), nullptr);
+  auto* lose = platform::Assets::LoadTemplate("Prefabs/View/Zel_LoseMenu")->GetComponent<Zel_LoseMenu>();
+  ASSERT_NE(lose, nullptr);
+  for (const auto* b : {lose->SkipBtn.Get(), lose->Replay.Get(), lose->BackBtn.Get()}) EXPECT_NE(b, nullptr);
+  EXPECT_NE(lose->LevelText.Get(), nullptr);
+  EXPECT_EQ(log.Errors(), 0);
+  platform::ProcessState::Reset();
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/animator.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/tween.h"
 #include "framework/game_tool.h"
 #include "framework/music_util.h"
@@ -32,6 +33,23 @@ std::string OneOfTwo(const char* stem) {
   return stem + std::to_string(platform::Random::Range(1, 3));
 }
 
+// The skin "0" + (index + 1). A skin the figure does not have falls back to the highest one below it that it
+// has, with one warning, rather than to the figure's default look.
+std::string MaleSkin(const platform::SkeletonAnimation* anim, int index) {
+  const std::string wanted = "0" + std::to_string(index + 1);
+  const platform::SkeletonData* data = anim ? anim->skeletonDataAsset.Get() : nullptr;
+  if (!data || data->FindSkin(wanted)) return wanted;
+  for (int i = index - 1; i >= 0; --i) {
+    const std::string name = "0" + std::to_string(i + 1);
+    if (data->FindSkin(name)) {
+      platform::Debug::LogWarning(anim->GetObject()->Path() + ": the figure has no skin \"" + wanted + "\" for skin " +
+                                  std::to_string(index) + "; skin \"" + name + "\" is shown instead");
+      return name;
+    }
+  }
+  return wanted;
+}
+
 }  // namespace
 
 // [SECTION] set-up
@@ -52,7 +70,7 @@ void Zel_Player::Start() {
       line->startColor = mgr->MaleLineStartColor;
       line->endColor = mgr->MaleLineEndColor;
     }
-    YX::GameTool::SetRigSkin(_anim.Get(), "0" + std::to_string(mgr->Info.SkinIndex + 1));
+    YX::GameTool::SetRigSkin(_anim.Get(), MaleSkin(_anim.Get(), mgr->Info.SkinIndex));
   } else if (line) {
     line->startColor = mgr->FemaleLineStartColor;
     line->endColor = mgr->FemaleLineEndColor;

@@ -47,8 +47,12 @@ TEST_F(ScanTest, FiguresAndDestinationsGetPooledArtByNameParts) {
 TEST_F(ScanTest, ASkinPastThePerSkinArtIsShownAsTheLastOneWithAWarning) {
   Zel_Mgr::Instance()->Info.SkinIndex = 5;  // the test art has two skins
   platform::LogCapture log;
-  Zel_Level* level = Build({.figures = {{"Female", {2, -3, 0}}}, .destinations = {{"ToiletFemale", {2, 3, 0}}}});
+  Zel_Level* level = Build(
+      {.figures = {{"Female", {2, -3, 0}}, {"Male", {-2, -3, 0}}}, .destinations = {{"ToiletFemale", {2, 3, 0}}}});
   EXPECT_EQ(level->female[0]->SkinIndex(), 1);
+  // The test figure has skins "01" .. "03": the male figure wears the last of them.
+  EXPECT_EQ(Player(level, 1)->Anim()->initialSkinName, "03");
+  EXPECT_EQ(log.Warnings("no skin \"06\" for skin 5; skin \"03\" is shown instead"), 1);
   EXPECT_NE(level->female[0]->GetRig(), nullptr);
   EXPECT_EQ(level->caves[0]->Cave->sprite.Path(), "Sprites/Cave1");
   EXPECT_EQ(log.Warnings("Zel_Female.Rigs has 2 entries, none for skin 5"), 1);

@@ -1,6 +1,7 @@
 #include "line/player.h"
 
 #include "platform/core/debug.h"
+#include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -56,6 +57,12 @@ std::string MaleSkin(const platform::SkeletonAnimation* anim, int index) {
 
 void Zel_Player::Start() {
   platform::Object* obj = GetObject();
+  _wallMask = platform::Layers::GetMask({kWallLayer});
+  _destinationMask = platform::Layers::GetMask({kDestinationLayer});
+  if (!_wallMask || !_destinationMask)
+    platform::Debug::LogError(std::string("Zel_Player: the layer table (Settings/layers.json) lacks \"") +
+                              (_wallMask ? kDestinationLayer : kWallLayer) +
+                              "\"; lines cannot be refused by walls or finished at destinations");
   if (auto* line = obj->GetComponentInChildren<platform::LineRenderer>(true)) {
     line->sortingOrder = kLineSortingOrder;
     _line = line;
@@ -117,7 +124,7 @@ void Zel_Player::Drag() {
   // Only walls can refuse a segment: tested on the wall layer alone, so a trigger in front of a wall (the
   // figure's own collider, where every line starts) never lets a line through it.
   const platform::RaycastHit2D wall =
-      platform::Physics2D::Raycast(Xy(_oldPosValue), Xy(_posValue - _oldPosValue), _dis, 1u << kWallLayer);
+      platform::Physics2D::Raycast(Xy(_oldPosValue), Xy(_posValue - _oldPosValue), _dis, _wallMask);
   if (wall) {
     _hit = wall;
     _isMouseUp = false;
@@ -136,9 +143,10 @@ void Zel_Player::Drag() {
 
 void Zel_Player::Release() {
   // The destination under the last sample; other colliders there (figures, traps) do not hide it.
-  _hit = platform::Physics2D::Raycast(Xy(_posValue), {}, 0, 1u << kDestinationLayer);
+  _hit = _destinationMask ? platform::Physics2D::Raycast(Xy(_posValue), {}, 0, _destinationMask)
+                          : platform::RaycastHit2D{};
   platform::Collider2D* hit = _hit.collider.Get();
-  if (_isMouseUp && hit && hit->GetObject()->Layer() == kDestinationLayer) {
+  if (_isMouseUp && hit) {
     _isMove = false;
     _isFinish = true;
     if (Zel_Level* level = Level.Get()) level->LineFinish();

@@ -95,6 +95,20 @@ TEST_F(DrawingTest, AWallHoldsTheLineUntilTheWayIsClearAndAReleaseWhileBlockedEr
   EXPECT_TRUE(p->IsCorrect());
 }
 
+TEST_F(DrawingTest, AWallRightBesideTheFigureHoldsALineStartedInsideTheFiguresOwnCollider) {
+  // The figure's trigger circle: radius 0.4 around (0, -0.5). The press lies inside it, the wall just outside.
+  LevelSpec spec{.figures = {{"Male", {0, -1, 0}}}};
+  spec.walls = {{"Wall", {0.6f, -0.3f, 0}, {0.1f, 1}}};
+  Zel_Level* level = Build(spec);
+  Zel_Player* p = Player(level, 0);
+  Down({0, -0.3f, 0});
+  MoveTo({1.2f, -0.3f, 0});
+  EXPECT_EQ(Vertices(p), 1);
+  EXPECT_TRUE(p->Path().empty());
+  Up();
+  EXPECT_EQ(Vertices(p), 0);
+}
+
 TEST_F(DrawingTest, AFinishedLineStaysAndItsFigureIgnoresPresses) {
   Zel_Level* level = Build({.figures = {{"Male", {-2, -1, 0}}, {"Female", {2, -4, 0}}},
                             .destinations = {{"ToiletMale", {2, 0, 0}}, {"ToiletFemale", {-2, -4, 0}}}});

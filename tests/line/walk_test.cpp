@@ -194,6 +194,20 @@ TEST_F(WalkTest, AMonsterChasesTheFirstFigureWithinFourUnitsAndKeepsIt) {
   }
 }
 
+TEST_F(WalkTest, AMonsterThatCatchesAFigureKillsIt) {
+  Zel_Level* level = Build({.figures = {{"Male", {0, -2, 0}}},
+                            .destinations = {{"ToiletMale", {0, 0.2f, 0}}},
+                            .monsters = {{"Monster", {3, -1, 0}}}});
+  Draw({0, -1, 0}, {{0, -0.5f, 0}, {0, 0, 0}});
+  Wait(1.5f);
+  EXPECT_EQ(Count("Dead"), 1);
+  EXPECT_TRUE(level->IsLose());
+  Wait(1.5f);
+  EXPECT_FALSE(Player(level, 0)->GetIsMoveFinish());
+  EXPECT_EQ(Shown("Zel_LoseMenu"), 1);
+  EXPECT_EQ(Shown("Zel_WinMenu"), 0);
+}
+
 TEST_F(WalkTest, AMonsterDropsAFigureThatArrives) {
   // The figure walks away faster than the monster runs, and arrives.
   Zel_Level* level = Build({.figures = {{"Male", {0, -2.4f, 0}}},

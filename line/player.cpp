@@ -194,9 +194,12 @@ platform::Routine Zel_Player::Walk(std::vector<platform::Vec3> points) {
   platform::Collider2D* destination = _hit.collider.Get();
   const platform::Vec3 target = (destination ? destination->GetObject()->Position() : obj->Position()) + kArrivalOffset;
   platform::Tweens::Scale(obj, kArrivalScale, kApproachSeconds);
-  platform::Tweens::Move(obj, target, kApproachSeconds).OnComplete([this] {
-    if (Zel_Level* level = Level.Get()) level->MoveFinish(_isCorrect);
-    YX::GameTool::PlayRigAnimation(_anim.Get(), "stand", true);
+  platform::Ref<Zel_Player> self(this);
+  platform::Tweens::Move(obj, target, kApproachSeconds).OnComplete([self] {
+    Zel_Player* p = self.Get();
+    if (!p) return;
+    if (Zel_Level* level = p->Level.Get()) level->MoveFinish(p->_isCorrect);
+    YX::GameTool::PlayRigAnimation(p->_anim.Get(), "stand", true);
   });
   _isMoveFinish = true;
   for (auto* c : obj->GetComponents<platform::Collider2D>()) c->SetEnabled(false);

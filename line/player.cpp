@@ -37,14 +37,16 @@ std::string OneOfTwo(const char* stem) {
 // The skin "0" + (index + 1). A skin the figure does not have falls back to the highest one below it that it
 // has, with one warning, rather than to the figure's default look.
 std::string MaleSkin(const platform::SkeletonAnimation* anim, int index) {
-  const std::string wanted = "0" + std::to_string(index + 1);
+  std::string wanted = "0" + std::to_string(index + 1);
   const platform::SkeletonData* data = anim ? anim->skeletonDataAsset.Get() : nullptr;
   if (!data || data->FindSkin(wanted)) return wanted;
   for (int i = index - 1; i >= 0; --i) {
-    const std::string name = "0" + std::to_string(i + 1);
+    std::string name = "0" + std::to_string(i + 1);
     if (data->FindSkin(name)) {
-      platform::Debug::LogWarning(anim->GetObject()->Path() + ": the figure has no skin \"" + wanted + "\" for skin " +
-                                  std::to_string(index) + "; skin \"" + name + "\" is shown instead");
+      std::string line = anim->GetObject()->Path();
+      line += ": the figure has no skin \"" + wanted + "\" for skin " + std::to_string(index) + "; skin \"" + name +
+              "\" is shown instead";
+      platform::Debug::LogWarning(line);
       return name;
     }
   }

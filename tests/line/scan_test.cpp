@@ -107,6 +107,7 @@ TEST_F(ScanTest, TakeDownReturnsEveryArtToItsPoolForTheNextLevelInTheSameFrame) 
   const Zel_Male* male = first->males[0].Get();
   const Zel_Monster* monster = first->monsters[0].Get();
   platform::Object* root = first->GetObject();
+  const platform::Ref<platform::Object> handle(root);
   first->DesSelf();
   EXPECT_FALSE(root->ActiveSelf());
   for (const char* pool : {"Zel_Male", "Zel_Female", "Zel_House", "Zel_Cave", "Zel_Monster", "Zel_FightAnim"})
@@ -118,7 +119,7 @@ TEST_F(ScanTest, TakeDownReturnsEveryArtToItsPoolForTheNextLevelInTheSameFrame) 
   EXPECT_EQ(second->monsters[0].Get(), monster);
   EXPECT_FALSE(second->monsters[0]->IsMoving());
   Wait(2.1f);
-  EXPECT_TRUE(root->IsDestroyed() || platform::FindObjectByPath("Level1") != root);
+  EXPECT_EQ(handle.Get(), nullptr);  // destroyed 2 s after the take-down
   EXPECT_NE(male->GetObject(), nullptr);
 }
 

@@ -195,6 +195,8 @@ platform::Routine Zel_Level::HintPath(platform::Ref<platform::Object> path) {
       platform::Debug::LogWarning(c->Path() + ": a hint path needs a pointer and a start point");
       co_return;
     }
+    // A tween of the last round may still hold its final frame; it must not drag the pointer off the start.
+    platform::Tweens::Kill(pointer);
     pointer->SetPosition(start->Position());
     for (int i = 2; i < c->ChildCount(); ++i) {
       const platform::Vec3 to = c->GetChild(i)->Position();

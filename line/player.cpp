@@ -1,12 +1,14 @@
 #include "line/player.h"
 
 #include "platform/core/debug.h"
+#include "platform/core/layers.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/render/animator.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "platform/tween/tween.h"
 #include "framework/game_tool.h"
 #include "framework/music_util.h"
@@ -32,12 +34,37 @@ std::string OneOfTwo(const char* stem) {
   return stem + std::to_string(platform::Random::Range(1, 3));
 }
 
+// The skin "0" + (index + 1). A skin the figure does not have falls back to the highest one below it that it
+// has, with one warning, rather than to the figure's default look.
+std::string MaleSkin(const platform::SkeletonAnimation* anim, int index) {
+  std::string wanted = "0" + std::to_string(index + 1);
+  const platform::SkeletonData* data = anim ? anim->skeletonDataAsset.Get() : nullptr;
+  if (!data || data->FindSkin(wanted)) return wanted;
+  for (int i = index - 1; i >= 0; --i) {
+    std::string name = "0" + std::to_string(i + 1);
+    if (data->FindSkin(name)) {
+      std::string line = anim->GetObject()->Path();
+      line += ": the figure has no skin \"" + wanted + "\" for skin " + std::to_string(index) + "; skin \"" + name +
+              "\" is shown instead";
+      platform::Debug::LogWarning(line);
+      return name;
+    }
+  }
+  return wanted;
+}
+
 }  // namespace
 
 // [SECTION] set-up
 
 void Zel_Player::Start() {
   platform::Object* obj = GetObject();
+  _wallMask = platform::Layers::GetMask({kWallLayer});
+  _destinationMask = platform::Layers::GetMask({kDestinationLayer});
+  if (!_wallMask || !_destinationMask)
+    platform::Debug::LogError(std::string("Zel_Player: the layer table (Settings/layers.json) lacks \"") +
+                              (_wallMask ? kDestinationLayer : kWallLayer) +
+                              "\"; lines cannot be refused by walls or finished at destinations");
   if (auto* line = obj->GetComponentInChildren<platform::LineRenderer>(true)) {
     line->sortingOrder = kLineSortingOrder;
     _line = line;
@@ -52,7 +79,7 @@ void Zel_Player::Start() {
       line->startColor = mgr->MaleLineStartColor;
       line->endColor = mgr->MaleLineEndColor;
     }
-    YX::GameTool::SetRigSkin(_anim.Get(), "0" + std::to_string(mgr->Info.SkinIndex + 1));
+    YX::GameTool::SetRigSkin(_anim.Get(), MaleSkin(_anim.Get(), mgr->Info.SkinIndex));
   } else if (line) {
     line->startColor = mgr->FemaleLineStartColor;
     line->endColor = mgr->FemaleLineEndColor;
@@ -99,7 +126,7 @@ void Zel_Player::Drag() {
   // Only walls can refuse a segment: tested on the wall layer alone, so a trigger in front of a wall (the
   // figure's own collider, where every line starts) never lets a line through it.
   const platform::RaycastHit2D wall =
-      platform::Physics2D::Raycast(Xy(_oldPosValue), Xy(_posValue - _oldPosValue), _dis, 1u << kWallLayer);
+      platform::Physics2D::Raycast(Xy(_oldPosValue), Xy(_posValue - _oldPosValue), _dis, _wallMask);
   if (wall) {
     _hit = wall;
     _isMouseUp = false;
@@ -118,9 +145,10 @@ void Zel_Player::Drag() {
 
 void Zel_Player::Release() {
   // The destination under the last sample; other colliders there (figures, traps) do not hide it.
-  _hit = platform::Physics2D::Raycast(Xy(_posValue), {}, 0, 1u << kDestinationLayer);
+  _hit = _destinationMask ? platform::Physics2D::Raycast(Xy(_posValue), {}, 0, _destinationMask)
+                          : platform::RaycastHit2D{};
   platform::Collider2D* hit = _hit.collider.Get();
-  if (_isMouseUp && hit && hit->GetObject()->Layer() == kDestinationLayer) {
+  if (_isMouseUp && hit) {
     _isMove = false;
     _isFinish = true;
     if (Zel_Level* level = Level.Get()) level->LineFinish();
@@ -150,18 +178,30 @@ platform::Routine Zel_Player::Walk(std::vector<platform::Vec3> points) {
   _isMoveFinish = false;
   if (!points.empty()) obj->SetPosition(points.front());
   const std::vector<float> durations = Zel_Rules::SegmentDurations(points);
+  // Each stretch ends at its own time from the start of the walk rather than a duration after the last one
+  // ended, so frame rounding never adds up: walks of many short stretches take their 2 s like any other, and
+  // lines that cross in space meet in time. A stretch whose end is already past is walked through by the next.
+  const double start = platform::Time::time;
+  double end = start;
   for (std::size_t i = 1; i < points.size(); ++i) {
+    end += durations[i - 1];
+    const float remaining = static_cast<float>(end - platform::Time::time);
+    if (remaining <= 0 && i + 1 < points.size()) continue;
+    const float seconds = remaining > 0 ? remaining : 0;
     const float x = obj->Position().x;
     obj->SetLocalScale(x > points[i].x ? platform::Vec3{1, 1, 1} : platform::Vec3{-1, 1, 1});
-    platform::Tweens::Move(obj, points[i], durations[i - 1]).SetEase(platform::Ease::Linear);
-    co_await platform::WaitSeconds(durations[i - 1]);
+    platform::Tweens::Move(obj, points[i], seconds).SetEase(platform::Ease::Linear);
+    co_await platform::WaitSeconds(seconds);
   }
   platform::Collider2D* destination = _hit.collider.Get();
   const platform::Vec3 target = (destination ? destination->GetObject()->Position() : obj->Position()) + kArrivalOffset;
   platform::Tweens::Scale(obj, kArrivalScale, kApproachSeconds);
-  platform::Tweens::Move(obj, target, kApproachSeconds).OnComplete([this] {
-    if (Zel_Level* level = Level.Get()) level->MoveFinish(_isCorrect);
-    YX::GameTool::PlayRigAnimation(_anim.Get(), "stand", true);
+  platform::Ref<Zel_Player> self(this);
+  platform::Tweens::Move(obj, target, kApproachSeconds).OnComplete([self] {
+    Zel_Player* p = self.Get();
+    if (!p) return;
+    if (Zel_Level* level = p->Level.Get()) level->MoveFinish(p->_isCorrect);
+    YX::GameTool::PlayRigAnimation(p->_anim.Get(), "stand", true);
   });
   _isMoveFinish = true;
   for (auto* c : obj->GetComponents<platform::Collider2D>()) c->SetEnabled(false);

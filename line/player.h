@@ -6,6 +6,7 @@
 // every frame; the sampling rule itself is Zel_Rules.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@ class Zel_Player final : public platform::Component {
   std::string Gender;
   platform::Ref<Zel_Level> Level;
 
-  // The line layers: a segment touching a wall is refused; a release over a destination finishes the line.
-  static constexpr int kWallLayer = 6;
-  static constexpr int kDestinationLayer = 8;
+  // The layers (by name, from the engine's layer table): a segment touching a wall is refused; a release over a
+  // destination finishes the line.
+  static constexpr const char* kWallLayer = "Wall";
+  static constexpr const char* kDestinationLayer = "Destination";
   // Seconds of drag between two samples.
   static constexpr float kSampleSeconds = 0.02f;
   // The final approach: to the destination + kArrivalOffset, scaled to kArrivalScale, in kApproachSeconds.
@@ -74,6 +76,8 @@ class Zel_Player final : public platform::Component {
   platform::RoutineId _move = 0;
   platform::RaycastHit2D _hit;
   bool _isMouseUp = false;
+  uint32_t _wallMask = 0;
+  uint32_t _destinationMask = 0;
   platform::Ref<platform::SkeletonAnimation> _anim;
   std::vector<platform::Vec3> _pos;
 };

@@ -684,8 +684,8 @@ def male_skin(i):
 def female_top(theme, hair, hat, accent):
     fringe = poly(ellipse(55, 40, 44, 30, 20, 180, 360, False) + [[99, 48], [11, 48]], hair)
     if theme == "Classic":
-        return part(110, 70, [fringe, poly([[62, 18], [84, 2], [86, 34]], hat), poly([[62, 18], [40, 2], [38, 34]], hat),
-                              circle(62, 18, 7, hat, INK, 2)], y=62)
+        return part(110, 70, [fringe, poly([[62, 18], [84, 2], [86, 34]], hat),
+                              poly([[62, 18], [40, 2], [38, 34]], hat), circle(62, 18, 7, hat, INK, 2)], y=62)
     if theme == "Pirate":
         return part(120, 100, [fringe, poly(ellipse(58, 40, 46, 30, 24, 180, 360, False) + [[104, 44], [12, 44]], hat),
                                line(ellipse(58, 40, 46, 30, 24, 180, 360, False), 4, INK),

@@ -79,12 +79,13 @@ def page_figures(frames):
 
 
 def page_destinations():
+    # houses and caves at 0.8 of their size, to fit four a row
     objs = [board()]
     for i in range(8):
         col, row = i % 4, i // 4
         x = -2.7 + col * 1.8
-        objs.append(spr("H%d" % i, "Sprites/Line/House0%d" % (i + 1), x, 5.0 - row * 2.3))
-        objs.append(spr("C%d" % i, "Sprites/Line/Cave0%d" % (i + 1), x, 0.4 - row * 2.3))
+        objs.append(spr("H%d" % i, "Sprites/Line/House0%d" % (i + 1), x, 5.0 - row * 2.3, 0.8))
+        objs.append(spr("C%d" % i, "Sprites/Line/Cave0%d" % (i + 1), x, 0.4 - row * 2.3, 0.8))
         objs.append(label("House0%d" % (i + 1), x, 3.95 - row * 2.3, 18))
         objs.append(label("Cave0%d" % (i + 1), x, -0.65 - row * 2.3, 18))
     objs.append(spr("Circus", "Sprites/Line/Circus", -2.2, -4.9))

@@ -132,17 +132,18 @@ def badge(cx, cy, r, kind):
 
 
 def board():
-    # A calm paper-green floor: faint tiles and a soft rim, so the four line colours stand out.
+    # A calm sage floor with faint tiles and a soft rim: mid-light, so both the strong start and the pale end of
+    # every blue and pink line stand out against it.
     w, h = 720, 1334
-    base = rgb("#eef1e4")
-    tile = rgb("#e7ebdb")
+    base = rgb("#d9e3cc")
+    tile = rgb("#d3ddc5")
     shapes = [rect(0, 0, w, h, 0, base)]
     size = 90
     for j in range(h // size + 1):
         for i in range(w // size + 1):
             if (i + j) % 2 == 0:
                 shapes.append(rect(i * size, j * size, size, size, 0, tile))
-    edge = rgb("#dde3cf")
+    edge = rgb("#c8d4b9")
     shapes += [rect(0, 0, w, 18, 0, edge), rect(0, h - 18, w, 18, 0, edge),
                rect(0, 0, 18, h, 0, edge), rect(w - 18, 0, 18, h, 0, edge)]
     return sprite(w, h, shapes)

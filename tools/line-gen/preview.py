@@ -115,8 +115,9 @@ def lr(name, points, start, end):
 
 def page_level(skin):
     s = "0%d" % skin
-    blue0, blue1 = [0.25, 0.5, 0.95, 1], [0.1, 0.3, 0.85, 1]
-    pink0, pink1 = [0.98, 0.45, 0.7, 1], [0.9, 0.25, 0.55, 1]
+    # the line manager's colours: each line fades to a lighter tint at its end
+    blue0, blue1 = [0.25, 0.55, 1.0, 1], [0.6, 0.8, 1.0, 1]
+    pink0, pink1 = [1.0, 0.45, 0.7, 1], [1.0, 0.7, 0.85, 1]
     objs = [board(),
             spr("Wall1", "Sprites/Line/Wall", 0, 1.0, sx=4.0, sy=0.3, order=1),
             spr("Wall2", "Sprites/Line/Wall", -1.85, 2.6, sx=0.3, sy=3.0, order=1),

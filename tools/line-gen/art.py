@@ -331,7 +331,8 @@ def hint_pointer():
 DW, DH = 180, 200
 GROUND = 180  # pixel row of the ground line
 DOOR_X = 110  # pixel column of the doorway
-DEST_SCALE = 1.2  # drawn on a 180 x 200 grid, shipped 1.2 times larger
+# Drawn on a 180 x 200 grid and shipped 1.1 times larger: a destination 2.6 off the middle still stays on the board.
+DEST_SCALE = 1.1
 
 
 def destination(w, h, shapes, ground=GROUND, door=DOOR_X, k=DEST_SCALE):
@@ -540,7 +541,7 @@ def circus():
     s += [poly([[dx - 30, g], [dx, 124], [dx + 30, g]], rgb("#3a1f4f")),
           line([[dx - 30, g], [dx, 124], [dx + 30, g]], 4, rgb("#ffd84d"))]
     s += badge(56, 146, 20, "male") + badge(180, 146, 16, "female")
-    return destination(w, h, s, ground=g, door=dx, k=1.0)
+    return destination(w, h, s, ground=g, door=dx, k=0.9)
 
 
 # [SECTION] figures ------------------------------------------------------------------------------------------------

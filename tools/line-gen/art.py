@@ -189,7 +189,8 @@ def dest_marker(kind):
 
 
 def trap_frames():
-    """Trap0: armed spike plate; Trap1..Trap3: the spikes shoot up and snap."""
+    """Trap0: armed spike plate; Trap1..Trap3: the spikes shoot up, snap with a flash, and stay out (the last frame
+    is what a sprung trap keeps showing)."""
     w = h = 110
     plate = [rect(6, 12, 98, 90, 18, [0, 0, 0, 0.18]), rect(4, 6, 102, 92, 18, rgb("#8d8f99"), rgb("#4c4e58"), 4),
              rect(14, 16, 82, 72, 12, rgb("#6d707b"))]
@@ -200,15 +201,15 @@ def trap_frames():
     for x, y in holes:
         f0 += [circle(x, y, 9, rgb("#3a3c45")), poly([[x - 5, y + 3], [x, y - 5], [x + 5, y + 3]], rgb("#d5d8e0"))]
     frames.append(f0)
-    for k, height in ((1, 18), (2, 34), (3, 30)):
+    for k, height in ((1, 18), (2, 36), (3, 32)):
         f = list(plate) + [rect(4, 6, 102, 92, 18, CLEAR, rgb("#d9443a"), 4)]
-        if k == 3:
+        if k == 2:
             f = [circle(55, 52, 54, [1, 0.9, 0.4, 0.35])] + f
         for x, y in holes:
             f.append(circle(x, y, 9, rgb("#3a3c45")))
             f.append(poly([[x - 9, y + 5], [x, y + 5 - height], [x + 9, y + 5]], rgb("#e9ecf2")))
             f.append(line([[x, y + 5], [x, y + 5 - height]], 2, rgb("#a9adb8")))
-        if k == 3:
+        if k == 2:
             for a in range(0, 360, 45):
                 r = math.radians(a)
                 f.append(line([[55 + 44 * math.cos(r), 52 + 44 * math.sin(r)],

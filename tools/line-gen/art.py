@@ -260,10 +260,10 @@ def car():
 
 
 def bee():
-    # About 0.75 units, facing left, with a stinger and blurred wings.
+    # About 0.9 units, facing left, with a stinger and blurred wings (drawn on an 80 x 68 grid, then scaled).
     w, h = 80, 68
     yellow, black = rgb("#ffcc33"), rgb("#2a2530")
-    return sprite(w, h, [
+    return scaled(sprite(w, h, [
         poly(ellipse(44, 64, 22, 4), [0, 0, 0, 0.15]),
         poly(ellipse(36, 16, 14, 12), [0.85, 0.95, 1, 0.75]), poly(ellipse(54, 14, 12, 11), [0.85, 0.95, 1, 0.75]),
         poly([[72, 36], [79, 40], [72, 44]], black),
@@ -272,7 +272,7 @@ def bee():
         poly(ellipse(46, 40, 27, 20), CLEAR) | {"outline": black, "outlineWidth": 3},
         circle(20, 38, 14, black), circle(15, 35, 4, WHITE), circle(14, 35, 2, black),
         line([[16, 26], [10, 14]], 2.5, black), circle(10, 13, 3, black),
-    ])
+    ]), 1.15)
 
 
 def switch(pressed):

@@ -68,7 +68,7 @@ def clip_x(points, x0, x1):
 def scaled(spr, k):
     """A sprite drawn k times larger: every coordinate, radius and line width scaled."""
     def sc(v):
-        return [round(c * k, 2) for c in v] if isinstance(v, list) else round(v * k, 2)
+        return [round(c * k, 2) for c in v] if isinstance(v, (list, tuple)) else round(v * k, 2)
     out = dict(spr, size=sc(spr["size"]), shapes=[])
     for s in spr["shapes"]:
         s = dict(s)
@@ -132,17 +132,18 @@ def badge(cx, cy, r, kind):
 
 
 def board():
-    # A calm paper-green floor: faint tiles and a soft rim, so the four line colours stand out.
+    # A calm sage floor with faint tiles and a soft rim: mid-light, so both the strong start and the pale end of
+    # every blue and pink line stand out against it.
     w, h = 720, 1334
-    base = rgb("#eef1e4")
-    tile = rgb("#e7ebdb")
+    base = rgb("#d9e3cc")
+    tile = rgb("#d3ddc5")
     shapes = [rect(0, 0, w, h, 0, base)]
     size = 90
     for j in range(h // size + 1):
         for i in range(w // size + 1):
             if (i + j) % 2 == 0:
                 shapes.append(rect(i * size, j * size, size, size, 0, tile))
-    edge = rgb("#dde3cf")
+    edge = rgb("#c8d4b9")
     shapes += [rect(0, 0, w, 18, 0, edge), rect(0, h - 18, w, 18, 0, edge),
                rect(0, 0, 18, h, 0, edge), rect(w - 18, 0, 18, h, 0, edge)]
     return sprite(w, h, shapes)
@@ -188,7 +189,8 @@ def dest_marker(kind):
 
 
 def trap_frames():
-    """Trap0: armed spike plate; Trap1..Trap3: the spikes shoot up and snap."""
+    """Trap0: armed spike plate; Trap1..Trap3: the spikes shoot up, snap with a flash, and stay out (the last frame
+    is what a sprung trap keeps showing)."""
     w = h = 110
     plate = [rect(6, 12, 98, 90, 18, [0, 0, 0, 0.18]), rect(4, 6, 102, 92, 18, rgb("#8d8f99"), rgb("#4c4e58"), 4),
              rect(14, 16, 82, 72, 12, rgb("#6d707b"))]
@@ -199,15 +201,15 @@ def trap_frames():
     for x, y in holes:
         f0 += [circle(x, y, 9, rgb("#3a3c45")), poly([[x - 5, y + 3], [x, y - 5], [x + 5, y + 3]], rgb("#d5d8e0"))]
     frames.append(f0)
-    for k, height in ((1, 18), (2, 34), (3, 30)):
+    for k, height in ((1, 18), (2, 36), (3, 32)):
         f = list(plate) + [rect(4, 6, 102, 92, 18, CLEAR, rgb("#d9443a"), 4)]
-        if k == 3:
+        if k == 2:
             f = [circle(55, 52, 54, [1, 0.9, 0.4, 0.35])] + f
         for x, y in holes:
             f.append(circle(x, y, 9, rgb("#3a3c45")))
             f.append(poly([[x - 9, y + 5], [x, y + 5 - height], [x + 9, y + 5]], rgb("#e9ecf2")))
             f.append(line([[x, y + 5], [x, y + 5 - height]], 2, rgb("#a9adb8")))
-        if k == 3:
+        if k == 2:
             for a in range(0, 360, 45):
                 r = math.radians(a)
                 f.append(line([[55 + 44 * math.cos(r), 52 + 44 * math.sin(r)],
@@ -258,10 +260,10 @@ def car():
 
 
 def bee():
-    # About 0.75 units, facing left, with a stinger and blurred wings.
+    # About 0.9 units, facing left, with a stinger and blurred wings (drawn on an 80 x 68 grid, then scaled).
     w, h = 80, 68
     yellow, black = rgb("#ffcc33"), rgb("#2a2530")
-    return sprite(w, h, [
+    return scaled(sprite(w, h, [
         poly(ellipse(44, 64, 22, 4), [0, 0, 0, 0.15]),
         poly(ellipse(36, 16, 14, 12), [0.85, 0.95, 1, 0.75]), poly(ellipse(54, 14, 12, 11), [0.85, 0.95, 1, 0.75]),
         poly([[72, 36], [79, 40], [72, 44]], black),
@@ -270,7 +272,7 @@ def bee():
         poly(ellipse(46, 40, 27, 20), CLEAR) | {"outline": black, "outlineWidth": 3},
         circle(20, 38, 14, black), circle(15, 35, 4, WHITE), circle(14, 35, 2, black),
         line([[16, 26], [10, 14]], 2.5, black), circle(10, 13, 3, black),
-    ])
+    ]), 1.15)
 
 
 def switch(pressed):
@@ -328,8 +330,17 @@ def hint_pointer():
 # so every house and cave stands on a ground line at y = 0.8 below its centre with its doorway there.
 
 DW, DH = 180, 200
-GROUND = 180  # pixel row of the ground line (pivot row 100 + 80)
-DOOR_X = 110  # pixel column of the doorway (centre column 90 + 20)
+GROUND = 180  # pixel row of the ground line
+DOOR_X = 110  # pixel column of the doorway
+# Drawn on a 180 x 200 grid and shipped 1.1 times larger: a destination 2.6 off the middle still stays on the board.
+DEST_SCALE = 1.1
+
+
+def destination(w, h, shapes, ground=GROUND, door=DOOR_X, k=DEST_SCALE):
+    """A destination sprite, scaled by k, its pivot 0.8 above the ground line and 0.2 left of the doorway."""
+    spr = scaled(sprite(w, h, shapes), k)
+    spr["pivot"] = [round((door * k - 20) / spr["size"][0], 4), round((ground * k - 80) / spr["size"][1], 4)]
+    return spr
 
 THEMES = ["Classic", "Pirate", "Cowboy", "Space", "Castle", "Winter", "Jungle", "Wizard"]
 
@@ -352,19 +363,18 @@ def house(theme):
     s = [ground_shadow()]
     sign = (48, 84)
     if theme == "Classic":
-        s += [rect(28, 86, 126, 94, 6, wall_c, roof, 4),
-              poly([[18, 92], [91, 30], [164, 92]], roof), rect(126, 36, 16, 34, 2, rgb("#8f4a3a")),
-              rect(36, 112, 30, 28, 4, trim, roof, 3), line([[51, 112], [51, 140]], 3, roof)]
+        s += [rect(124, 34, 18, 50, 2, rgb("#8f4a3a"), shade(rgb("#8f4a3a"), 0.7), 3),
+              rect(28, 86, 126, 94, 6, wall_c, roof, 4), poly([[18, 92], [91, 30], [164, 92]], roof)]
         s += doorway(rgb("#7a4b2c"), roof)
-        sign = (91, 66)
+        sign = (52, 126)
     elif theme == "Pirate":
         s += [line([[120, 96], [120, 10]], 6, rgb("#6b4a2a")),
               poly([[124, 16], [170, 36], [124, 58]], rgb("#2a2a33")), circle(140, 37, 7, WHITE),
               poly([[14, 110], [166, 110], [150, 180], [30, 180]], rgb("#8a5a32")),
               line([[22, 130], [158, 130]], 3, rgb("#5e3c1e")), line([[28, 155], [152, 155]], 3, rgb("#5e3c1e")),
-              rect(30, 70, 120, 44, 6, wall_c, roof, 4), circle(56, 92, 9, trim, roof, 3)]
+              rect(30, 70, 120, 44, 6, wall_c, roof, 4), circle(140, 92, 7, trim, roof, 3)]
         s += doorway(rgb("#3f2a18"), roof, top=122, width=40)
-        sign = (80, 44)
+        sign = (54, 92)
     elif theme == "Cowboy":
         s += [rect(24, 60, 134, 120, 4, wall_c, roof, 4), poly([[24, 60], [40, 30], [142, 30], [158, 60]], roof),
               rect(44, 38, 94, 18, 4, trim), rect(20, 104, 142, 10, 2, rgb("#8a5a32")),
@@ -379,9 +389,9 @@ def house(theme):
               line(ellipse(90, 180, 78, 130, 40, 180, 360, False), 4, roof),
               poly(ellipse(90, 180, 78, 40, 30, 180, 360, False), shade(wall_c, 0.85)),
               rect(4, 172, 172, 10, 5, rgb("#9aa6bd")),
-              circle(56, 104, 14, rgb("#bfe6ff"), roof, 4), circle(52, 100, 4, WHITE)]
+              circle(70, 84, 12, rgb("#bfe6ff"), roof, 4), circle(66, 80, 3.5, WHITE)]
         s += doorway(rgb("#263a66"), roof, top=124, width=44)
-        sign = (112, 90)
+        sign = (44, 136)
     elif theme == "Castle":
         s += [rect(34, 50, 114, 130, 2, wall_c, roof, 4)]
         for i in range(5):
@@ -391,7 +401,7 @@ def house(theme):
         s += doorway(rgb("#5a3a22"), roof, top=116, width=50)
         s += [line([[DOOR_X - 12, 116], [DOOR_X - 12, 180]], 2, rgb("#3b2414")),
               line([[DOOR_X + 12, 116], [DOOR_X + 12, 180]], 2, rgb("#3b2414"))]
-        sign = (74, 84)
+        sign = (60, 84)
     elif theme == "Winter":
         ice = rgb("#cfe2ff")
         s += [poly(ellipse(90, 180, 82, 110, 40, 180, 360, False), ice),
@@ -428,7 +438,7 @@ def house(theme):
         s += doorway(rgb("#3f2a55"), roof, top=120, width=40)
         sign = (60, 148)
     s += badge(sign[0], sign[1], 20, "male")
-    return sprite(DW, DH, s)
+    return destination(DW, DH, s)
 
 
 def cave(theme):
@@ -504,7 +514,7 @@ def cave(theme):
               poly([[62, 30], [74, 22], [80, 30], [86, 22], [98, 30], [86, 34], [80, 40], [74, 34]], rgb("#3a2a4a")),
               poly(star_points(30, 36, 9, 3.5), rgb("#ffd84d"))]
     s += badge(sign[0], sign[1], 20, "female")
-    return sprite(DW, DH, s)
+    return destination(DW, DH, s)
 
 
 def circus():
@@ -532,7 +542,7 @@ def circus():
     s += [poly([[dx - 30, g], [dx, 124], [dx + 30, g]], rgb("#3a1f4f")),
           line([[dx - 30, g], [dx, 124], [dx + 30, g]], 4, rgb("#ffd84d"))]
     s += badge(56, 146, 20, "male") + badge(180, 146, 16, "female")
-    return sprite(w, h, s, pivot=(0.5, (g - 80) / h))
+    return destination(w, h, s, ground=g, door=dx, k=0.9)
 
 
 # [SECTION] figures ------------------------------------------------------------------------------------------------
@@ -684,8 +694,8 @@ def male_skin(i):
 def female_top(theme, hair, hat, accent):
     fringe = poly(ellipse(55, 40, 44, 30, 20, 180, 360, False) + [[99, 48], [11, 48]], hair)
     if theme == "Classic":
-        return part(110, 70, [fringe, poly([[62, 18], [84, 2], [86, 34]], hat), poly([[62, 18], [40, 2], [38, 34]], hat),
-                              circle(62, 18, 7, hat, INK, 2)], y=62)
+        return part(110, 70, [fringe, poly([[62, 18], [84, 2], [86, 34]], hat),
+                              poly([[62, 18], [40, 2], [38, 34]], hat), circle(62, 18, 7, hat, INK, 2)], y=62)
     if theme == "Pirate":
         return part(120, 100, [fringe, poly(ellipse(58, 40, 46, 30, 24, 180, 360, False) + [[104, 44], [12, 44]], hat),
                                line(ellipse(58, 40, 46, 30, 24, 180, 360, False), 4, INK),

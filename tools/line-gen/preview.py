@@ -79,12 +79,13 @@ def page_figures(frames):
 
 
 def page_destinations():
+    # houses and caves at 0.8 of their size, to fit four a row
     objs = [board()]
     for i in range(8):
         col, row = i % 4, i // 4
         x = -2.7 + col * 1.8
-        objs.append(spr("H%d" % i, "Sprites/Line/House0%d" % (i + 1), x, 5.0 - row * 2.3))
-        objs.append(spr("C%d" % i, "Sprites/Line/Cave0%d" % (i + 1), x, 0.4 - row * 2.3))
+        objs.append(spr("H%d" % i, "Sprites/Line/House0%d" % (i + 1), x, 5.0 - row * 2.3, 0.8))
+        objs.append(spr("C%d" % i, "Sprites/Line/Cave0%d" % (i + 1), x, 0.4 - row * 2.3, 0.8))
         objs.append(label("House0%d" % (i + 1), x, 3.95 - row * 2.3, 18))
         objs.append(label("Cave0%d" % (i + 1), x, -0.65 - row * 2.3, 18))
     objs.append(spr("Circus", "Sprites/Line/Circus", -2.2, -4.9))
@@ -114,8 +115,9 @@ def lr(name, points, start, end):
 
 def page_level(skin):
     s = "0%d" % skin
-    blue0, blue1 = [0.25, 0.5, 0.95, 1], [0.1, 0.3, 0.85, 1]
-    pink0, pink1 = [0.98, 0.45, 0.7, 1], [0.9, 0.25, 0.55, 1]
+    # the line manager's colours: each line fades to a lighter tint at its end
+    blue0, blue1 = [0.25, 0.55, 1.0, 1], [0.6, 0.8, 1.0, 1]
+    pink0, pink1 = [1.0, 0.45, 0.7, 1], [1.0, 0.7, 0.85, 1]
     objs = [board(),
             spr("Wall1", "Sprites/Line/Wall", 0, 1.0, sx=4.0, sy=0.3, order=1),
             spr("Wall2", "Sprites/Line/Wall", -1.85, 2.6, sx=0.3, sy=3.0, order=1),

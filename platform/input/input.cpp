@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/process_state.h"
 #include "platform/input/pointer_router.h"
+#include "platform/render/camera.h"
 
 namespace platform {
 namespace {
@@ -140,6 +141,11 @@ bool Input::GetMouseButtonUp(int button) {
 }
 Vec3 Input::mousePosition() {
   return {S().position.x, S().position.y, 0};
+}
+Vec3 Input::PointerWorldPosition() {
+  Vec3 world = Camera::main()->ScreenToWorldPoint(mousePosition());
+  world.z = 0;
+  return world;
 }
 int Input::touchCount() {
   return static_cast<int>(S().fingers.size());

@@ -42,6 +42,8 @@ class Input {
   static bool GetMouseButtonUp(int button);    // went up this frame
   // The primary pointer's position (or the mouse's last position), design px, z 0.
   static Vec3 mousePosition();
+  // The same point in the world, through the main camera, with z 0: where a drag on the game board is.
+  static Vec3 PointerWorldPosition();
   // Fingers down this frame, including those that lifted during it.
   static int touchCount();
   // Touch `index` (0 .. touchCount()-1); a default touch for other indices.

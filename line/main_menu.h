@@ -1,0 +1,39 @@
+// The line game's main page: coins, the level "Play" starts, and "Play" itself. The settings, skin and mode
+// buttons are laid out here; the settings and skin pages are not part of this page yet, and the two mode buttons
+// are bound in the scene.
+#pragma once
+
+#include "platform/core/ref.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
+#include "framework/view_page.h"
+
+class Zel_MainMenu final : public YX::ViewPage {
+ public:
+  platform::Ref<platform::ui::Text> LevelText;
+  platform::Ref<platform::ui::Text> CoinText;
+  platform::Ref<platform::ui::Button> PlayBtn;
+  platform::Ref<platform::ui::Button> SettingBtn;
+  platform::Ref<platform::ui::Button> SkinBtn;
+  platform::Ref<platform::ui::Button> RopeModeBtn;
+  platform::Ref<platform::ui::Button> DrawModeBtn;
+
+  template <class V>
+  void Fields(V& v) {
+    YX::ViewPage::Fields(v);
+    v("LevelText", LevelText);
+    v("CoinText", CoinText);
+    v("PlayBtn", PlayBtn);
+    v("SettingBtn", SettingBtn);
+    v("SkinBtn", SkinBtn);
+    v("RopeModeBtn", RopeModeBtn);
+    v("DrawModeBtn", DrawModeBtn);
+  }
+
+  void PoolAwake() override;
+  void Show() override;
+  // The coins and "Level " + the manager's current level number.
+  void RefreshUI();
+  // Starts the level, shows the in-game page and hides this one.
+  void OnPlay();
+};

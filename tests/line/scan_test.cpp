@@ -44,6 +44,16 @@ TEST_F(ScanTest, FiguresAndDestinationsGetPooledArtByNameParts) {
   EXPECT_EQ(level->houses[0]->House->sprite.Path(), "Sprites/House1");
 }
 
+TEST_F(ScanTest, ALevelsDumpShowsItsFiguresAndCounts) {
+  Zel_Level* level = Build({.figures = {{"Male", {-2, -3, 0}}}, .destinations = {{"ToiletMale", {-2, 3, 0}}}});
+  const platform::OrderedJson dump = platform::WriteObjectTree(*level->GetObject());
+  const std::string text = dump.dump();
+  EXPECT_NE(text.find("\"type\":\"Zel_Level\""), std::string::npos);
+  EXPECT_NE(text.find("\"lineIndex\":0"), std::string::npos);
+  EXPECT_NE(text.find("\"isWin\":true"), std::string::npos);
+  EXPECT_NE(text.find("\"Gender\":\"Male\""), std::string::npos);
+}
+
 TEST_F(ScanTest, ASkinPastThePerSkinArtIsShownAsTheLastOneWithAWarning) {
   Zel_Mgr::Instance()->Info.SkinIndex = 5;  // the test art has two skins
   platform::LogCapture log;

@@ -12,6 +12,7 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
+#include "app/line_events.h"
 #include "chase/girl.h"
 #include "chase/level.h"
 #include "chase/mgr.h"
@@ -151,6 +152,7 @@ void EchoPlayEvents() {
     watch->mgr = platform::FindObjectOfType<Vok_Mgr>(true);
   });
   platform::Engine::AddSystem(platform::FramePhase::FrameEnd, [watch] { Watch(*watch); });
+  EchoLineEvents();
 }
 
 }  // namespace app

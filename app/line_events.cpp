@@ -44,7 +44,7 @@ struct LevelWatch {
 
 EventStream::Fields Position(const platform::Object& o) {
   const platform::Vec3 p = o.Position();
-  const auto round2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+  const auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0; };
   return EventStream::Fields::array({round2(p.x), round2(p.y)});
 }
 

@@ -6,8 +6,7 @@
 PLATFORM_REGISTER_COMPONENT(Vok_Coin);
 
 void Vok_Coin::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Vok_Coin>(this);
+  YX::PoolMgr::EnqueueDetached<Vok_Coin>(this);
 }
 
 void Vok_Coin::Finish() {

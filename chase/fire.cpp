@@ -11,6 +11,5 @@ void Vok_Fire::Initialize() {
 }
 
 void Vok_Fire::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Vok_Fire>(this);
+  YX::PoolMgr::EnqueueDetached<Vok_Fire>(this);
 }

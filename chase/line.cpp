@@ -44,6 +44,5 @@ void Vok_Line::ReducedTurn() {
 }
 
 void Vok_Line::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Vok_Line>(this);
+  YX::PoolMgr::EnqueueDetached<Vok_Line>(this);
 }

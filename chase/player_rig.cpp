@@ -14,32 +14,26 @@ void Vok_PlayerRig::SetScale(float value) {
   GetObject()->SetLocalScale({value, value, value});
 }
 
-template <class T>
-void Vok_PlayerRig::ReturnToPool(T* self) {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<T>(self);
-}
-
 void Vok_Male::Initialize() {
   GetObject()->SetLocalPosition({});
   SetScale(0.5f);
 }
 void Vok_Male::EnqueueSelf() {
-  ReturnToPool(this);
+  YX::PoolMgr::EnqueueDetached(this);
 }
 
 void Vok_Duck::Initialize() {
   GetObject()->SetLocalPosition({});
 }
 void Vok_Duck::EnqueueSelf() {
-  ReturnToPool(this);
+  YX::PoolMgr::EnqueueDetached(this);
 }
 
 void Vok_Female::Initialize() {
   GetObject()->SetLocalPosition({});
 }
 void Vok_Female::EnqueueSelf() {
-  ReturnToPool(this);
+  YX::PoolMgr::EnqueueDetached(this);
 }
 
 platform::SkeletonAnimation* Vok_Female::GetRig() {

@@ -23,9 +23,6 @@ class Vok_PlayerRig : public YX::PoolBase {
 
  protected:
   Vok_PlayerRig() { IsSole = false; }
-  // Detach, then enter the pool of T.
-  template <class T>
-  void ReturnToPool(T* self);
 };
 
 class Vok_Male final : public Vok_PlayerRig {

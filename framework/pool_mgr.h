@@ -53,6 +53,13 @@ class PoolMgr {
     EnqueuePoolPre(PoolName<T>(), target);
   }
   static void EnqueuePoolPre(std::string_view poolName, PoolBase* target);
+  // Detaches `target` from its parent (so pooled art survives the destruction of what it was hung on), then
+  // takes it back as above: the return of every piece of art that the games hang under their figures and levels.
+  template <class T>
+  static void EnqueueDetached(T* target) {
+    target->GetObject()->SetParent(nullptr, false);
+    EnqueuePoolPre<T>(target);
+  }
 
   // Whether the entry of a page's pool is a live instance (false for a template, or a name not registered).
   static bool GetIsCreate(std::string_view viewPageName);

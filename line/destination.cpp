@@ -41,8 +41,7 @@ void Zel_House::Initialize() {
 }
 
 void Zel_House::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_House>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_House>(this);
 }
 
 void Zel_Cave::Initialize() {
@@ -51,8 +50,7 @@ void Zel_Cave::Initialize() {
 }
 
 void Zel_Cave::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_Cave>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_Cave>(this);
 }
 
 void Zel_Circus::Initialize() {
@@ -60,6 +58,5 @@ void Zel_Circus::Initialize() {
 }
 
 void Zel_Circus::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_Circus>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_Circus>(this);
 }

@@ -26,8 +26,7 @@ void Zel_Monster::EnqueueSelf() {
   _isMove = false;
   _target = nullptr;
   _player = nullptr;
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_Monster>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_Monster>(this);
 }
 
 void Zel_Monster::Update() {
@@ -66,6 +65,5 @@ void Zel_FightAnim::Initialize() {
 }
 
 void Zel_FightAnim::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_FightAnim>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_FightAnim>(this);
 }

@@ -17,8 +17,7 @@ void Zel_Male::Initialize() {
 }
 
 void Zel_Male::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_Male>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_Male>(this);
 }
 
 void Zel_Female::Initialize() {
@@ -26,8 +25,7 @@ void Zel_Female::Initialize() {
 }
 
 void Zel_Female::EnqueueSelf() {
-  GetObject()->SetParent(nullptr, false);
-  YX::PoolMgr::EnqueuePoolPre<Zel_Female>(this);
+  YX::PoolMgr::EnqueueDetached<Zel_Female>(this);
 }
 
 platform::SkeletonAnimation* Zel_Female::GetRig() {

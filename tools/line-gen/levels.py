@@ -28,7 +28,7 @@ import table  # noqa: E402
 
 BOARD = (-3.6, -6.67, 3.6, 6.67)
 # Where lines may run: clear of the screen's edges and of the in-game page's bars at the top and the bottom.
-PLAY = (-3.3, -5.7, 3.3, 5.0)
+PLAY = (-3.3, -4.0, 3.3, 4.4)
 WALK_SECONDS = 2.0
 DRAG_STEP = 0.125  # how far the checker's pointer moves a frame
 DT = 1.0 / 60
@@ -386,7 +386,11 @@ def solve(level, rng, verbose=False):
     per = []
     for i in range(len(level.figures)):
         if i in fixed:
-            per.append([[level.start(i)] + [tuple(p) for p in fixed[i]] + [level.end(i)]])
+            route = [level.start(i)] + [tuple(p) for p in fixed[i]] + [level.end(i)]
+            if not level.route_ok(route):
+                raise SystemExit("Level%d: the waypoints given for %s leave the play area or run into a wall"
+                                 % (level.n, level.figures[i][0]))
+            per.append([route])
             continue
         alone = []
         for r in candidates(level, i, rng):

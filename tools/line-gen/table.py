@@ -162,7 +162,7 @@ LEVELS = [
          doors=[((-0.6, -3.4), (2.2, -1.4, 1.6, 0.4), (1.6, 0))]),
     dict(n=34, intro="traps in a maze",
          fig=[("Female", 0, BOT)], dest=[("ToiletFemale", 2.2, TOP), ("ToiletMale", -2.2, TOP)], goal=[0],
-         walls=[(-0.9, -2.0, 5.4, 0.4), (0.9, 1.0, 5.4, 0.4)], traps=[(1.2, -2.2), (-1.4, -1.0), (0.4, 1.9)],
+         walls=[(-0.9, -2.0, 5.4, 0.4), (0.9, 1.0, 5.4, 0.4)], traps=[(-1.4, -1.0), (0.4, 1.9)],
          via={0: [(2.8, -4.7), (2.8, -1.2), (-2.7, 0.2), (-2.7, 1.8)]}),
     dict(n=35, intro="three figures, two shared doors",
          fig=[("Female", -2.6, BOT), ("Male", 0, BOT), ("Female2", 2.6, BOT)],

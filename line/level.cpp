@@ -69,7 +69,14 @@ void Zel_Level::Scan() {
         female.emplace_back(art);
       }
     }
+    if (player->Gender.empty())
+      platform::Debug::LogError(obj->Path() +
+                                ": a figure's name must contain \"Male\" or \"Female\"; it gets no "
+                                "art and only shared destinations accept it");
   }
+  if (lines.empty())
+    platform::Debug::LogError(GetObject()->Path() +
+                              ": the level has no figures (active objects tagged \"Player\"); it can never end");
   platform::Object* root = GetObject();
   for (int i = 0; i < root->ChildCount(); ++i) {
     platform::Object* child = root->GetChild(i);

@@ -13,15 +13,10 @@
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
-
-class Zel_Male;
-class Zel_Female;
-class Zel_Player;
-class Zel_Monster;
-class Zel_House;
-class Zel_Cave;
-class Zel_Circus;
-class Zel_FightAnim;
+#include "line/destination.h"
+#include "line/monster.h"
+#include "line/player.h"
+#include "line/player_rig.h"
 
 class Zel_Level final : public platform::Component {
  public:
@@ -37,6 +32,20 @@ class Zel_Level final : public platform::Component {
   platform::Ref<platform::Object> Hint;
   // Stays true while every arrived figure was correct.
   bool isWin = true;
+
+  template <class V>
+  void Fields(V& v) {
+    v("males", males);
+    v("female", female);
+    v("lines", lines);
+    v("monsters", monsters);
+    v("houses", houses);
+    v("caves", caves);
+    v("circus", circus);
+    v("lineIndex", lineIndex);
+    v("Hint", Hint);
+    v("isWin", isWin);
+  }
 
   static constexpr float kWinDelaySeconds = 1.0f;
   static constexpr float kFightLoseSeconds = 1.0f;

@@ -87,6 +87,10 @@ void Zel_Player::Start() {
   YX::GameTool::PlayRigAnimation(_anim.Get(), "stand", true);
 }
 
+std::vector<platform::Vec3> Zel_Player::AddLineRenderPos(const std::vector<platform::Vec3>& posList, int addNum) {
+  return Zel_Rules::AddLineRenderPos(posList, addNum);
+}
+
 // [SECTION] drawing
 
 void Zel_Player::ClearLine() {

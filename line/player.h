@@ -26,6 +26,12 @@ class Zel_Player final : public platform::Component {
   std::string Gender;
   platform::Ref<Zel_Level> Level;
 
+  template <class V>
+  void Fields(V& v) {
+    v("Gender", Gender);
+    v("Level", Level);
+  }
+
   // The layers (by name, from the engine's layer table): a segment touching a wall is refused; a release over a
   // destination finishes the line.
   static constexpr const char* kWallLayer = "Wall";
@@ -48,6 +54,8 @@ class Zel_Player final : public platform::Component {
   // Walks the finished line (every figure at once, from Zel_Level.LineFinish).
   void StartMove();
   bool GetIsMoveFinish() const { return _isMoveFinish; }
+  // Corner resampling of a polyline (Zel_Rules::AddLineRenderPos); the drawing step does not use it.
+  static std::vector<platform::Vec3> AddLineRenderPos(const std::vector<platform::Vec3>& posList, int addNum);
 
   // [SECTION] state, for the level, the tests and the checker
   bool IsDrawing() const { return _isMove; }

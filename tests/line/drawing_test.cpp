@@ -16,7 +16,7 @@ TEST_F(DrawingTest, APressStartsADrawingOnlyWithinOneUnitAboveTheFigure) {
   Zel_Player* male = Player(level, 0);
   EXPECT_EQ(male->Gender, "Male");
   EXPECT_EQ(Player(level, 1)->Gender, "Female");
-  Down({0.99f, 0, 0});
+  Down({1.0f, 0, 0});  // exactly on the edge of the press area
   EXPECT_TRUE(male->IsDrawing());
   EXPECT_EQ(Vertices(male), 1);
   EXPECT_EQ(Count("Drawing1") + Count("Drawing2"), 1);

@@ -44,6 +44,27 @@ TEST_F(ScanTest, FiguresAndDestinationsGetPooledArtByNameParts) {
   EXPECT_EQ(level->houses[0]->House->sprite.Path(), "Sprites/House1");
 }
 
+TEST_F(ScanTest, AFigureWithoutAGenderAndALevelWithoutFiguresAreReported) {
+  platform::LogCapture log;
+  Zel_Level* level = Build({.figures = {{"Runner", {0, 0, 0}}}});
+  ASSERT_EQ(level->lines.size(), 1u);
+  EXPECT_EQ(Player(level, 0)->Gender, "");
+  EXPECT_EQ(log.Errors("Runner: a figure's name must contain \"Male\" or \"Female\""), 1);
+  level->DesSelf();
+  Build({});
+  EXPECT_EQ(log.Errors("the level has no figures"), 1);
+}
+
+TEST_F(ScanTest, ALevelsDumpShowsItsFiguresAndCounts) {
+  Zel_Level* level = Build({.figures = {{"Male", {-2, -3, 0}}}, .destinations = {{"ToiletMale", {-2, 3, 0}}}});
+  const platform::OrderedJson dump = platform::WriteObjectTree(*level->GetObject());
+  const std::string text = dump.dump();
+  EXPECT_NE(text.find("\"type\":\"Zel_Level\""), std::string::npos);
+  EXPECT_NE(text.find("\"lineIndex\":0"), std::string::npos);
+  EXPECT_NE(text.find("\"isWin\":true"), std::string::npos);
+  EXPECT_NE(text.find("\"Gender\":\"Male\""), std::string::npos);
+}
+
 TEST_F(ScanTest, ASkinPastThePerSkinArtIsShownAsTheLastOneWithAWarning) {
   Zel_Mgr::Instance()->Info.SkinIndex = 5;  // the test art has two skins
   platform::LogCapture log;
@@ -71,8 +92,10 @@ TEST_F(ScanTest, TheHintIsHiddenUntilShownAndAMissingOneIsReported) {
   platform::Object::Create("Start", path)->SetPosition({0, 0, 0});
   platform::Object::Create("P1", path)->SetPosition({1, 0, 0});
   platform::Object::Create("P2", path)->SetPosition({1, 2, 0});
+  platform::LogCapture quiet;  // a hint alone: the scan reports the missing figures
   Zel_Level* level = root->AddComponent<Zel_Level>();
   Frames(2);
+  EXPECT_EQ(quiet.Errors("no figures"), 1);
   EXPECT_EQ(level->Hint.Get(), hint);
   EXPECT_FALSE(hint->ActiveSelf());
   EXPECT_TRUE(level->ShowHint());

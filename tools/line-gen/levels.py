@@ -26,7 +26,6 @@ import table  # noqa: E402
 
 # [SECTION] the contract's numbers -------------------------------------------------------------------------------
 
-BOARD = (-3.6, -6.67, 3.6, 6.67)
 # Where lines may run: clear of the screen's edges and of the in-game page's bars at the top and the bottom.
 PLAY = (-3.3, -4.0, 3.3, 4.4)
 WALK_SECONDS = 2.0
@@ -34,11 +33,9 @@ DRAG_STEP = 0.125  # how far the checker's pointer moves a frame
 DT = 1.0 / 60
 FIGURE_RADIUS = 0.4
 FIGURE_CENTRE = 0.5  # the figure's collider sits this far above its feet
-PRESS_RISE = 1.0  # the press area is a ball of radius 1.0 around the feet + (0, 1)
-START_RISE = 0.5  # hint paths start here above the feet (inside the press area)
+START_RISE = 0.5  # hint paths start here above the feet (the press area: within 1.0 of the feet + (0, 1))
 DEST_SIZE = (1.2, 1.6)
 END_DROP = 0.3  # hint paths end this far below a destination's centre (inside its box)
-ARRIVE = (0.2, -0.8)  # where a figure ends, from its destination's centre
 TRAP_RADIUS = 0.4
 MONSTER_HALF = 1.0  # the scan makes the monster's box 2 x 2
 MONSTER_REACH = 4.0
@@ -164,10 +161,6 @@ class Level:
     def end(self, i, d=None):
         x, y = self.dests[self.goal[i] if d is None else d][1]
         return (x, y - END_DROP)
-
-    def blockers(self):
-        # What a line may not cross: walls; closed doors are drawn through (they kill the walker instead).
-        return self.walls
 
     def route_ok(self, pts):
         for p in pts:

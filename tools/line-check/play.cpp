@@ -13,8 +13,11 @@
 #include "platform/platform.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
-#include "framework/pool_mgr.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic_raycaster.h"
+#include "framework/view_mgr.h"
 #include "line/level.h"
+#include "line/main_menu.h"
 #include "line/mgr.h"
 #include "line/player.h"
 #include "services/dovrin.h"
@@ -107,11 +110,12 @@ PlayResult Play(const LevelPlan& level, const Plan& plan, const PlayOptions& opt
   platform::ProcessState::Reset();
   platform::Debug::SetEcho(false);
   bool counting = false;
-  // The tool loads no pages, so the outcome pages' requests fail; the report of the outcome is what counts.
   const int listener = platform::Debug::AddListener([&](const platform::LogEntry& e) {
-    if (!counting || e.level != platform::LogLevel::Error) return;
-    if (e.text.find("for pool \"Zel_") != std::string::npos && e.text.find("Menu\"") != std::string::npos) return;
-    result.errors.push_back(e.text);
+    // The manager's pool registry reads every template of "Prefabs/Game", the chase game's too, whose classes
+    // this tool does not link.
+    if (counting && e.level == platform::LogLevel::Error &&
+        e.text.find("no component class \"Vok_") == std::string::npos)
+      result.errors.push_back(e.text);
   });
   struct Unlisten {
     int id;
@@ -123,13 +127,25 @@ PlayResult Play(const LevelPlan& level, const Plan& plan, const PlayOptions& opt
   auto runner = platform::FrameRunner::Headless();
   platform::Object* camera = platform::Object::Create("Main Camera");
   camera->AddComponent<platform::Camera>()->backgroundColor = {0.55f, 0.78f, 0.55f, 1};
-  YX::PoolMgr::ReadPoolPre();
-  // The manager's start-up shows its main page, which is not the checker's business (the tool has no pages).
+  // The UI root as the game's scenes have it, so the pages show as they do in play (and the pictures show
+  // whether the level stays clear of the in-game page).
+  platform::Object* ui = platform::Object::Create("UI");
+  ui->AddComponent<platform::ui::Canvas>();
+  ui->AddComponent<platform::ui::GraphicRaycaster>();
+  for (const char* layer : {"Pages", "Popups", "Top"}) platform::Object::Create(layer, ui);
+  ui->AddComponent<YX::ViewMgr>();
+  counting = true;
+  // The manager starts on its main page; "Play" there starts the best level reached, so that is set first.
   Zel_Mgr* mgr = Zel_Mgr::Instance();
   runner->StepFrames(1);
-  counting = true;
   mgr->Info.LevelIndex = level.number;
-  mgr->StartGame();
+  Zel_MainMenu* menu = YX::ViewMgr::GetViewPage<Zel_MainMenu>();
+  if (menu && menu->PlayBtn.Get()) {
+    menu->PlayBtn.Get()->onClick.Invoke();
+  } else {
+    result.errors.push_back("the line game's main page has no Play button; the level is started directly");
+    mgr->StartGame();
+  }
   runner->StepFrames(3);  // the scan, then the figures' set-up
   Zel_Level* lv = mgr->GetLevelInstance();
   if (!lv || !lv->IsScanned()) {

@@ -26,19 +26,16 @@ import table  # noqa: E402
 
 # [SECTION] the contract's numbers -------------------------------------------------------------------------------
 
-BOARD = (-3.6, -6.67, 3.6, 6.67)
 # Where lines may run: clear of the screen's edges and of the in-game page's bars at the top and the bottom.
-PLAY = (-3.3, -5.7, 3.3, 5.0)
+PLAY = (-3.3, -4.0, 3.3, 4.4)
 WALK_SECONDS = 2.0
 DRAG_STEP = 0.125  # how far the checker's pointer moves a frame
 DT = 1.0 / 60
 FIGURE_RADIUS = 0.4
 FIGURE_CENTRE = 0.5  # the figure's collider sits this far above its feet
-PRESS_RISE = 1.0  # the press area is a ball of radius 1.0 around the feet + (0, 1)
-START_RISE = 0.5  # hint paths start here above the feet (inside the press area)
+START_RISE = 0.5  # hint paths start here above the feet (the press area: within 1.0 of the feet + (0, 1))
 DEST_SIZE = (1.2, 1.6)
 END_DROP = 0.3  # hint paths end this far below a destination's centre (inside its box)
-ARRIVE = (0.2, -0.8)  # where a figure ends, from its destination's centre
 TRAP_RADIUS = 0.4
 MONSTER_HALF = 1.0  # the scan makes the monster's box 2 x 2
 MONSTER_REACH = 4.0
@@ -164,10 +161,6 @@ class Level:
     def end(self, i, d=None):
         x, y = self.dests[self.goal[i] if d is None else d][1]
         return (x, y - END_DROP)
-
-    def blockers(self):
-        # What a line may not cross: walls; closed doors are drawn through (they kill the walker instead).
-        return self.walls
 
     def route_ok(self, pts):
         for p in pts:
@@ -386,7 +379,11 @@ def solve(level, rng, verbose=False):
     per = []
     for i in range(len(level.figures)):
         if i in fixed:
-            per.append([[level.start(i)] + [tuple(p) for p in fixed[i]] + [level.end(i)]])
+            route = [level.start(i)] + [tuple(p) for p in fixed[i]] + [level.end(i)]
+            if not level.route_ok(route):
+                raise SystemExit("Level%d: the waypoints given for %s leave the play area or run into a wall"
+                                 % (level.n, level.figures[i][0]))
+            per.append([route])
             continue
         alone = []
         for r in candidates(level, i, rng):

@@ -83,7 +83,7 @@ LEVELS = [
     # -- monsters: they hunt any walking figure that comes within reach
     dict(n=15, intro="a monster: keep away from it",
          fig=[("Male", 1.8, BOT)], dest=[("ToiletMale", 1.8, TOP), ("ToiletFemale", -2.2, TOP)], goal=[0],
-         monsters=[(-0.8, 0.2)]),
+         monsters=[(-1.4, 0.2)]),
     dict(n=16, intro="a monster between two lines",
          fig=[("Male", -2.2, BOT), ("Female", 2.2, BOT)],
          dest=[("ToiletMale", -2.2, TOP), ("ToiletFemale", 2.2, TOP)], goal=[0, 1],
@@ -104,8 +104,8 @@ LEVELS = [
     dict(n=20, intro="the switch is behind a wall",
          fig=[("Female", 1.5, BOT)], dest=[("ToiletFemale", -1.5, TOP), ("ToiletMale", 2, TOP)], goal=[0],
          walls=barrier(0.8, -1.5, 1.6) + [(-0.6, -2.6, 3.8, 0.4)],
-         doors=[((-0.6, -5.0), (-1.5, 0.8, 1.6, 0.4), (1.6, 0))],
-         via={0: [(-0.6, -5.5), (-3.0, -3.2), (-3.0, -1.8), (-1.5, -0.4)]}),
+         doors=[((-0.6, -4.9), (-1.5, 0.8, 1.6, 0.4), (1.6, 0))],
+         via={0: [(-0.6, -5.2), (-3.0, -3.2), (-3.0, -1.8), (-1.5, -0.4)]}),
     # -- cars: they cross the road every few seconds
     dict(n=21, intro="a car crosses the road: let go when it has passed",
          fig=[("Male", 0, BOT)], dest=[("ToiletMale", 0, TOP), ("ToiletFemale", -2.4, TOP)], goal=[0],
@@ -129,7 +129,7 @@ LEVELS = [
     dict(n=26, intro="walls and traps, two figures",
          fig=[("Female", -2, BOT), ("Male", 2, BOT)],
          dest=[("DoorMale", -2.2, TOP), ("DoorFemale", 2.2, TOP)], goal=[1, 0],
-         walls=[(-1.6, 0.2, 4.0, 0.4)], traps=[(1.4, 0.2), (-2.0, -2.2)]),
+         walls=[(-1.6, 0.2, 4.0, 0.4)], traps=[(1.4, 0.2), (-1.2, -1.6)]),
     dict(n=27, intro="a monster and a shared door",
          fig=[("Male", -2.2, BOT), ("Female", 2.2, BOT)],
          dest=[("ToiletBoth", -2.2, TOP), ("ToiletMale", 2.2, TOP)], goal=[1, 0],
@@ -137,7 +137,7 @@ LEVELS = [
     dict(n=28, intro="three figures through one gap",
          fig=[("Male", -2.6, BOT), ("Female", 0, BOT), ("Male2", 2.6, BOT)],
          dest=[("ToiletMale", -2.6, TOP), ("ToiletFemale", 0, TOP), ("ToiletMale2", 2.6, TOP)], goal=[0, 1, 2],
-         walls=barrier(-0.6, 0, 1.8)),
+         walls=barrier(-0.6, 0, 1.2)),
     dict(n=29, intro="a switch door and a trap",
          fig=[("Female", -2, BOT), ("Male", 2, BOT)],
          dest=[("ToiletFemale", -2, TOP), ("ToiletMale", 2, TOP)], goal=[0, 1],
@@ -162,16 +162,16 @@ LEVELS = [
          doors=[((-0.6, -3.4), (2.2, -1.4, 1.6, 0.4), (1.6, 0))]),
     dict(n=34, intro="traps in a maze",
          fig=[("Female", 0, BOT)], dest=[("ToiletFemale", 2.2, TOP), ("ToiletMale", -2.2, TOP)], goal=[0],
-         walls=[(-0.9, -2.0, 5.4, 0.4), (0.9, 1.0, 5.4, 0.4)], traps=[(1.4, -2.8), (-1.4, -1.0), (0.4, 1.9)],
+         walls=[(-0.9, -2.0, 5.4, 0.4), (0.9, 1.0, 5.4, 0.4)], traps=[(-1.4, -1.0), (0.4, 1.9)],
          via={0: [(2.8, -4.7), (2.8, -1.2), (-2.7, 0.2), (-2.7, 1.8)]}),
     dict(n=35, intro="three figures, two shared doors",
          fig=[("Female", -2.6, BOT), ("Male", 0, BOT), ("Female2", 2.6, BOT)],
          dest=[("ToiletBoth", -2.4, TOP), ("ToiletMale", 0, TOP), ("ToiletBoth2", 2.4, TOP)], goal=[2, 1, 0],
          traps=[(0, -0.2)]),
-    dict(n=36, intro="a bee over the gap and a monster",
+    dict(n=36, intro="a bee over the gap and a trap",
          fig=[("Male", -2, BOT), ("Female", 2, BOT)],
          dest=[("ToiletFemale", -2, TOP), ("ToiletMale", 2, TOP)], goal=[1, 0],
-         walls=barrier(-0.8, 0, 2.4), bees=[(-0.9, -0.8, 1.8, 0)], monsters=[(3.0, 0.6)]),
+         walls=barrier(-0.8, 0, 2.4), bees=[(-0.9, -0.8, 1.8, 0)], traps=[(2.4, 1.8)]),
     dict(n=37, intro="two switches, two doors",
          fig=[("Male", -2, BOT), ("Female", 2, BOT)],
          dest=[("ToiletMale", -2, TOP), ("ToiletFemale", 2, TOP)], goal=[0, 1],
@@ -191,3 +191,30 @@ LEVELS = [
          walls=barrier(-0.4, 1.4, 1.6), doors=[((-2.6, -2.6), (1.4, -0.4, 1.6, 0.4), (-1.6, 0))],
          traps=[(-1.0, 1.6)], bees=[(0.4, 1.6, 2.6, 0)]),
 ]
+
+
+# The rows above were laid out with the figures at y -4.6. The in-game page's bottom bar (hint and skip) covers
+# the board below about y -4.1, so every height below the middle is pulled up by 3.5 / 4.6: the figures stand at
+# -3.5, fully in view, and what lies between them and the middle keeps its order and proportions.
+SQUEEZE = 3.5 / 4.6
+
+
+def _low(y):
+    return round(y * SQUEEZE, 3) if y < 0 else y
+
+
+def _fit(row):
+    out = dict(row)
+    out["fig"] = [(name, x, _low(y)) for name, x, y in row["fig"]]
+    out["dest"] = [(name, x, _low(y)) for name, x, y in row["dest"]]
+    for key in ("walls", "traps", "monsters", "cars", "bees"):
+        if key in row:
+            out[key] = [(item[0], _low(item[1])) + tuple(item[2:]) for item in row[key]]
+    if "doors" in row:
+        out["doors"] = [((s[0], _low(s[1])), (d[0], _low(d[1])) + tuple(d[2:]), m) for s, d, m in row["doors"]]
+    if "via" in row:
+        out["via"] = {i: [(x, _low(y)) for x, y in pts] for i, pts in row["via"].items()}
+    return out
+
+
+LEVELS = [_fit(row) for row in LEVELS]

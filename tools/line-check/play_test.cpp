@@ -16,42 +16,17 @@
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
 #include "tools/line-check/plans.h"
+#include "tools/line-check/test_levels.h"
 #include "tools/line-check/validate.h"
 
 namespace {
 
+using line_check_testing::Destination;
+using line_check_testing::Figure;
+using line_check_testing::Path;
+
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-json Figure(const std::string& name, float x, float y) {
-  return {{"name", name},
-          {"tag", "Player"},
-          {"layer", "Line"},
-          {"position", {x, y}},
-          {"components",
-           {{{"type", "platform.CircleCollider2D"}, {"isTrigger", true}, {"radius", 0.4}, {"offset", {0, 0.5}}},
-            {{"type", "platform.Rigidbody2D"}, {"bodyType", 1}}}},
-          {"children",
-           {{{"name", "Line"},
-             {"components", {{{"type", "platform.LineRenderer"}, {"useWorldSpace", true}, {"startWidth", 0.12}}}}}}}};
-}
-
-json Destination(const std::string& name, float x, float y) {
-  return {{"name", name},
-          {"layer", "Destination"},
-          {"position", {x, y}},
-          {"components", {{{"type", "platform.BoxCollider2D"}, {"isTrigger", true}, {"size", {1.2, 1.6}}}}},
-          {"children",
-           {{{"name", "Art"},
-             {"components", {{{"type", "platform.SpriteRenderer"}, {"sprite", "Sprites/Line/DestMale"}}}}}}}};
-}
-
-json Path(int i, const std::vector<std::pair<float, float>>& points) {
-  json kids = {{{"name", "Pointer"},
-                {"components", {{{"type", "platform.SpriteRenderer"}, {"sprite", "Sprites/Line/HintPointer"}}}}}};
-  for (auto [x, y] : points) kids.push_back({{"name", "P"}, {"position", {x, y}}});
-  return {{"name", "Path" + std::to_string(i)}, {"children", kids}};
-}
 
 // Level0: two figures whose straight lines cross halfway, and a trap off to the side.
 // Level1: one figure and its door.

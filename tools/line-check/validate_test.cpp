@@ -13,43 +13,16 @@
 #include "platform/assets/assets.h"
 #include "platform/core/process_state.h"
 #include "platform/core/scene.h"
+#include "tools/line-check/test_levels.h"
 
 namespace {
 
+using line_check_testing::Destination;
+using line_check_testing::Figure;
+using line_check_testing::Path;
+using line_check_testing::Wall;
+
 using nlohmann::json;
-
-json Figure(const std::string& name, float x, float y) {
-  return {{"name", name},
-          {"tag", "Player"},
-          {"layer", "Line"},
-          {"position", {x, y}},
-          {"components",
-           {{{"type", "platform.CircleCollider2D"}, {"isTrigger", true}, {"radius", 0.4}, {"offset", {0, 0.5}}},
-            {{"type", "platform.Rigidbody2D"}, {"bodyType", 1}}}},
-          {"children", {{{"name", "Line"}, {"components", {{{"type", "platform.LineRenderer"}}}}}}}};
-}
-
-json Destination(const std::string& name, float x, float y) {
-  return {{"name", name},
-          {"layer", "Destination"},
-          {"position", {x, y}},
-          {"components", {{{"type", "platform.BoxCollider2D"}, {"isTrigger", true}, {"size", {1.2, 1.6}}}}},
-          {"children", {{{"name", "Art"}, {"components", {{{"type", "platform.SpriteRenderer"}}}}}}}};
-}
-
-json Wall(float x, float y, float w, float h) {
-  return {{"name", "Wall"},
-          {"layer", "Wall"},
-          {"position", {x, y}},
-          {"scale", {w, h}},
-          {"components", {{{"type", "platform.BoxCollider2D"}, {"size", {1, 1}}}}}};
-}
-
-json Path(int i, const std::vector<std::pair<float, float>>& points) {
-  json kids = {{{"name", "Pointer"}, {"components", {{{"type", "platform.SpriteRenderer"}}}}}};
-  for (auto [x, y] : points) kids.push_back({{"name", "P"}, {"position", {x, y}}});
-  return {{"name", "Path" + std::to_string(i)}, {"children", kids}};
-}
 
 // Two figures, their doors side by side, a wall off to the side and a hint path each.
 json SoundLevel() {

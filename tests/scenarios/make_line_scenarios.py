@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Writes the line game's scenario scripts (line_play.jsonl, line_hazard.jsonl) from the shipped levels.
+
+    tests/scenarios/make_line_scenarios.py
+
+A level is won by dragging its own hint paths; a plan that should lose drags straight lines from figures to the
+named destinations. Run it again when the levels it plays change; the .expect files beside the scripts say what
+a person watching would see happen.
+"""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELS = os.path.join(HERE, "..", "..", "assets", "level")
+
+
+def level(n):
+    with open(os.path.join(LEVELS, f"Level{n}.prefab.json")) as f:
+        return {c["name"]: c for c in json.load(f)["children"]}
+
+
+def px(p):
+    """World units to the driver's design pixels (720 x 1334, origin top left)."""
+    return [round((p[0] + 3.6) * 100), round((6.67 - p[1]) * 100)]
+
+
+def hint(n):
+    return [{"drag": [px(c["position"]) for c in path["children"][1:]], "seconds": 0.8}
+            for path in level(n)["Hint"]["children"]]
+
+
+def straight(n, pairs):
+    """Each figure pressed half a unit above its feet and dragged straight to just below the destination's centre."""
+    kids = level(n)
+    out = []
+    for fig, dest in pairs:
+        f, t = kids[fig]["position"], kids[dest]["position"]
+        a, b = [f[0], f[1] + 0.5], [t[0], t[1] - 0.3]
+        out.append({"drag": [px(a), px([(a[0] + b[0]) / 2, (a[1] + b[1]) / 2]), px(b)], "seconds": 0.8})
+    return out
+
+
+HEAD = [{"clock": "2026-12-23 12:00:00"},
+        {"ads": {"formats": {"app_open": {"fill_rate": 0}, "interstitial": {"fill_rate": 0},
+                             "rewarded": {"fill_rate": 1}}}},
+        {"wait": 1}, {"tap_object": "UI/LinesCard"}, {"wait": 1},
+        {"tap_object": "UI/Pages/Zel_MainMenu/PlayBtn"}, {"wait": 0.5}]
+
+
+def win_then_next(n):
+    return hint(n) + [{"wait": 3.5}, {"tap_object": "UI/Popups/Zel_WinMenu/Card/NextBtn"}, {"wait": 0.5}]
+
+
+def write(name, cmds):
+    with open(os.path.join(HERE, f"{name}.jsonl"), "w") as f:
+        for c in cmds:
+            f.write(json.dumps(c) + "\n")
+
+
+# Level 1 won; level 2 lost at a door that turns her away, replayed and won; level 3 won; level 4's straight
+# lines meet halfway.
+write("line_play", HEAD + win_then_next(1)
+      + straight(2, [("Female", "ToiletMale")])
+      + [{"wait": 3}, {"tap_object": "UI/Popups/Zel_LoseMenu/Card/Replay"}, {"wait": 0.5}]
+      + win_then_next(2) + win_then_next(3)
+      + straight(4, [("Male", "ToiletMale"), ("Female", "ToiletFemale")]) + [{"wait": 3}])
+
+# Levels 1 to 11 by their hints, then level 12 straight over its trap.
+cmds = list(HEAD)
+for n in range(1, 12):
+    cmds += win_then_next(n)
+write("line_hazard", cmds + straight(12, [("Male", "ToiletMale")]) + [{"wait": 2}])

@@ -78,7 +78,9 @@ class LineGame {
     });
     YX::PoolMgr::ReadPoolPre();
     mgr = Zel_Mgr::Instance();
-    runner->StepFrames(1);
+    runner->StepFrames(1);  // the render system is installed from here on, so these stamps bracket the drawing
+    platform::Engine::AddSystem(platform::FramePhase::Tweens, [this] { _beforeDraw = Steady::now(); });
+    platform::Engine::AddSystem(platform::FramePhase::Draw, [this] { _afterDraw = Steady::now(); });
   }
   ~LineGame() {
     platform::Debug::RemoveListener(_listener);
@@ -100,8 +102,13 @@ class LineGame {
     return mgr->GetLevelInstance();
   }
 
-  // What the last frame drew, as counters.
-  void CountDrawn(benchmark::State& state) const {
+  // Seconds of the last frame spent from the end of the tweens to the end of the drawing: LateUpdate, the draw
+  // list of the scene and the UI, and its hand-over to the backend.
+  double DrawSeconds() const { return std::chrono::duration<double>(_afterDraw - _beforeDraw).count(); }
+
+  // What the last frame drew, and the mean drawing share of the measured frames, as counters.
+  void CountDrawn(benchmark::State& state, double drawSeconds, std::size_t frames) const {
+    state.counters["draw_us"] = frames ? drawSeconds * 1e6 / static_cast<double>(frames) : 0;
     const platform::DrawStats drawn = runner->LastStats();
     state.counters["triangles"] = drawn.triangles;
     state.counters["sprites"] = drawn.sprites;
@@ -143,6 +150,7 @@ class LineGame {
 
  private:
   int _listener = 0;
+  Steady::time_point _beforeDraw, _afterDraw;
 };
 
 // The busiest level as the checker reads it, and the rest on the last door its hint needs to win (its bee keeps
@@ -232,6 +240,9 @@ void BM_DrawingFrame(benchmark::State& state) {
 
   std::size_t allocs = 0;
   int samples = 0;
+  double drawSeconds = 0;
+  std::vector<std::size_t> pathsBefore(players.size());
+  std::vector<int> verticesBefore(players.size());
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     // Frames until one samples (every second frame); only that one is timed.
     for (int tries = 0;; ++tries) {
@@ -241,18 +252,22 @@ void BM_DrawingFrame(benchmark::State& state) {
       }
       angle += kPerFrame / kRadius;
       game.Send(platform::PointerEventKind::Move, centre + Vec2{kRadius * std::sin(angle), -kRadius * std::cos(angle)});
-      std::vector<std::size_t> before;
-      for (Zel_Player* p : players) before.push_back(p->Path().size());
+      for (std::size_t i = 0; i < players.size(); ++i) {
+        pathsBefore[i] = players[i]->Path().size();
+        verticesBefore[i] = players[i]->Line()->PositionCount();
+      }
       const std::size_t a0 = bench::Allocations();
       const Steady::time_point t0 = Steady::now();
       game.runner->Step(kFrame);
       const Steady::time_point t1 = Steady::now();
       const std::size_t a1 = bench::Allocations();
-      if (players[0]->Path().size() == before[0]) continue;
+      if (players[0]->Path().size() == pathsBefore[0]) continue;
       for (std::size_t i = 0; i < players.size(); ++i)
-        if (players[i]->Path().size() != before[i] + 1) state.SkipWithError("a sample added no path point");
+        if (players[i]->Path().size() != pathsBefore[i] + 1 || players[i]->Line()->PositionCount() <= verticesBefore[i])
+          state.SkipWithError("a sample added no vertex or no path point to a line");
       state.SetIterationTime(Seconds(t0, t1));
       allocs += a1 - a0;
+      drawSeconds += game.DrawSeconds();
       break;
     }
     if (++samples % kSamplesPerLine == 0) {
@@ -262,7 +277,8 @@ void BM_DrawingFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(samples ? samples : 1);
   state.counters["vertices_per_line"] = static_cast<double>(players[0]->Line()->PositionCount());
-  game.CountDrawn(state);
+  game.CountDrawn(state, drawSeconds, static_cast<std::size_t>(samples));
+  if (level->IsLose()) state.SkipWithError("the level was lost while drawing");
   if (!game.errors.empty()) state.SkipWithError(("the engine logged an error: " + game.errors).c_str());
 }
 BENCHMARK(BM_DrawingFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -299,6 +315,7 @@ void BM_WalkFrame(benchmark::State& state) {
       if (!ref.Get() || ref.Get()->GetIsMoveFinish()) fault = "a figure stopped walking before 1.5 s";
   };
   std::size_t allocs = 0, frames = 0;
+  double drawSeconds = 0;
   int left = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     if (left == 0) {
@@ -311,12 +328,14 @@ void BM_WalkFrame(benchmark::State& state) {
     const std::size_t a0 = bench::Allocations();
     game.runner->Step(kFrame);
     allocs += bench::Allocations() - a0;
+    drawSeconds += game.DrawSeconds();
     ++frames;
     --left;
   }
   if (left == 0) check();
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
-  game.CountDrawn(state);
+  state.counters["rest_before_walk_s"] = hint.rest;
+  game.CountDrawn(state, drawSeconds, frames);
   if (fault.empty() && !game.errors.empty()) fault = "the engine logged an error: " + game.errors;
   if (!fault.empty()) state.SkipWithError(fault.c_str());
 }
@@ -331,22 +350,25 @@ void BM_LoadLevel(benchmark::State& state) {
   game.Load(kBusiestLevel);
   game.runner->StepSeconds(2.1);
   std::size_t allocs = 0, loads = 0;
+  double drawSeconds = 0;
   for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores): the benchmark loop idiom
     const std::size_t a0 = bench::Allocations();
     game.mgr->LoadScene();
     game.runner->Step(kFrame);
     allocs += bench::Allocations() - a0;
+    drawSeconds += game.DrawSeconds();
     ++loads;
     state.PauseTiming();
     const Zel_Level* level = game.mgr->GetLevelInstance();
     if (!level || !level->IsScanned() || level->lines.size() != 3) state.SkipWithError("the level did not build");
-    if (loads == 1) game.CountDrawn(state);
     game.runner->StepSeconds(2.1);
     state.ResumeTiming();
   }
   state.counters["allocs_per_load"] = static_cast<double>(allocs) / static_cast<double>(loads ? loads : 1);
+  game.CountDrawn(state, drawSeconds, loads);
   if (!game.errors.empty()) state.SkipWithError(("the engine logged an error: " + game.errors).c_str());
 }
-BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMicrosecond);
+// A fixed count: each load is followed by 2.1 s of untimed frames, which would make an open-ended run long.
+BENCHMARK(BM_LoadLevel)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@ bool Zel_Rules::InPressArea(platform::Vec3 figure, platform::Vec3 press) {
 Zel_Sample Zel_Rules::Sample(platform::Vec3 lastVertex, int vertexCount, float dis, platform::Vec3 sample) {
   Zel_Sample out;
   if (dis > kMinVertexStep) {
+    out.vertices.reserve(6);  // at most the five fill-in vertices and the sample: one allocation, not four
     if ((dis < kShortStep || dis > kLongStep) && vertexCount > 1)
       for (int i = 1; i <= 5; ++i) out.vertices.push_back(lastVertex + (sample - lastVertex) * (0.2f * i));
     out.vertices.push_back(sample);

@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
-#include "app/main_mgr.h"
+#include "framework/main_mgr.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 // The line game's main page: coins, the level "Play" starts, and "Play" itself. The settings, skin and mode
-// buttons are laid out here; the settings and skin pages are not part of this page yet, and the two mode buttons
-// are bound in the scene.
+// buttons are laid out here; the settings and skin pages are not part of this page yet. The two mode buttons
+// switch scene through the scene's Main_Mgr: the rope toy, and this drawing game afresh.
 #pragma once
 
 #include "platform/core/ref.h"

@@ -40,8 +40,14 @@ void Zel_Rope::Update() {
     platform::Vec2 away = hit.point - centre;
     away = away.Length() < 1e-5f ? platform::Vec2{} : away.Normalized();
     const platform::Vec2 wrap = hit.point + away * kWrapOffset;
-    _pos.back() = {wrap.x, wrap.y, 0};
-    _pos.push_back(_pos.back() + (_posValue - _pos.back()) * 0.5f);
+    // An end inside a peg (the pointer resting on it) meets the peg again just past the wrap point it hangs from:
+    // that is the same wrap point, kept once, so the rope does not gain a point every frame.
+    if ((Xy(from) - wrap).Length() < kSameWrap) {
+      _pos.back() = from + (_posValue - from) * 0.5f;
+    } else {
+      _pos.back() = {wrap.x, wrap.y, 0};
+      _pos.push_back(_pos.back() + (_posValue - _pos.back()) * 0.5f);
+    }
     Show();
   }
   if (_pos.size() >= 3) {

@@ -27,6 +27,8 @@ class Zel_Rope final : public platform::Component {
   static constexpr float kFollow = 0.5f;
   // A wrap point stands this far off the peg it wraps.
   static constexpr float kWrapOffset = 0.05f;
+  // A wrap point nearer than this to the one before it is that one.
+  static constexpr float kSameWrap = 0.01f;
 
   void Start() override;
   void Update() override;

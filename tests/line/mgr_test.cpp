@@ -3,7 +3,10 @@
 #include "line/mgr.h"
 
 #include <set>
+#include <vector>
 
+#include "platform/core/debug.h"
+#include "framework/main_mgr.h"
 #include "framework/view_mgr.h"
 #include "line/ingame_menu.h"
 #include "line/lose_menu.h"
@@ -150,6 +153,32 @@ TEST_F(MgrTest, AnOutcomeDueAfterTheLevelWasTakenDownShowsNothing) {
   Wait(1);
   EXPECT_EQ(Shown("Zel_LoseMenu"), 0);
   EXPECT_EQ(GameEnds(), 0);
+}
+
+// The mode buttons switch scene through the scene's Main_Mgr: the rope toy (build index 3) and this drawing
+// game again (build index 2). Without a Main_Mgr a press says so and loads nothing.
+TEST_F(MgrTest, TheModeButtonsLoadTheRopeToyAndTheDrawingGameThroughMain_Mgr) {
+  auto* main = YX::ViewMgr::GetViewPage<Zel_MainMenu>();
+  ASSERT_NE(main, nullptr);
+  Frames();
+  std::vector<int> loads;
+  platform::SceneManager::SetSceneCount([] { return 5; });
+  platform::SceneManager::SetLoader([&loads](int index, platform::Scene&) {
+    loads.push_back(index);
+    return false;  // the scene stays, so the page can be pressed again
+  });
+  platform::LogCapture log;
+  main->RopeModeBtn->onClick.Invoke();
+  Frames();
+  EXPECT_EQ(log.Errors("Zel_MainMenu: no Main_Mgr in the scene to load build index 3"), 1);
+  EXPECT_TRUE(loads.empty());
+  platform::Object::Create("Main_Mgr")->AddComponent<Main_Mgr>();
+  main->RopeModeBtn->onClick.Invoke();
+  Frames();
+  main->DrawModeBtn->onClick.Invoke();
+  Frames();
+  EXPECT_EQ(loads, (std::vector<int>{3, 2}));
+  EXPECT_EQ(Count("Button"), 3);
 }
 
 }  // namespace

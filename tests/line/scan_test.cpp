@@ -288,6 +288,35 @@ TEST_F(HazardTest, ARopeWrapsAroundAPegAndUnwrapsWhenTheWayBackIsClear) {
   EXPECT_EQ(rope->Points(), held);  // nothing follows a released pointer
 }
 
+// A pointer resting on a peg keeps the rope's end inside it: the same wrap point is found every frame. It is
+// kept once, and the end is free again as soon as the pointer leaves the peg.
+TEST_F(HazardTest, APointerRestingOnAPegDoesNotPileUpWrapPoints) {
+  platform::Object* peg = platform::Object::Create("Peg");
+  peg->SetLayer(10);
+  peg->SetPosition({2, 0, 0});
+  peg->AddComponent<platform::CircleCollider2D>()->radius = 0.5f;
+  platform::Object* obj = platform::Object::Create("Rope");
+  obj->AddComponent<platform::LineRenderer>();
+  auto* rope = obj->AddComponent<Zel_Rope>();
+  Frames();
+  Down({0, 2, 0});
+  Frames(30);
+  MoveTo({2, 0, 0});  // onto the peg's centre, and rest there
+  Frames(120);
+  const auto held = rope->Points();
+  ASSERT_GE(held.size(), 3u);
+  EXPECT_LE(held.size(), 6u);
+  for (size_t i = 1; i + 1 < held.size(); ++i) EXPECT_NEAR(Vec3::Distance(held[i], {2, 0, 0}), 0.55f, 0.02f) << i;
+  Frames(60);
+  EXPECT_EQ(rope->Points().size(), held.size());  // resting longer adds nothing
+  MoveTo({0, 2, 0});                              // back off the peg: the end follows the pointer within a few frames
+  Frames(10);
+  ASSERT_EQ(rope->Points().size(), 2u);
+  EXPECT_NEAR(rope->Points()[1].x, 0, 0.01f);
+  EXPECT_NEAR(rope->Points()[1].y, 2, 0.01f);
+  Up();
+}
+
 TEST_F(HazardTest, ARopeCircleKeepsItsBodyBetweenTwoObjects) {
   platform::Object* a = platform::Object::Create("A");
   platform::Object* b = platform::Object::Create("B");

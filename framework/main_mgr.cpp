@@ -1,4 +1,4 @@
-#include "app/main_mgr.h"
+#include "framework/main_mgr.h"
 
 #include <string>
 

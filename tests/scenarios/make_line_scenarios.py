@@ -62,7 +62,7 @@ def ended():
 def win_then_next(n):
     ended()
     advert = [{"wait": 5.5}, {"tap_object": "AdCard/Card/Close"}, {"wait": 1}] if ends % 3 == 0 else []
-    return hint(n) + [{"wait": 3.5}, {"tap_object": "UI/Popups/Zel_WinMenu/Card/NextBtn"}, {"wait": 2.2}] + advert
+    return hint(n) + [{"wait": 3.5}, {"tap_object": "UI/Popups/Zel_WinMenu/Card/NextBtn"}, {"wait": 2.6}] + advert
 
 
 def write(name, cmds):

@@ -33,6 +33,7 @@ void Zel_IngameMenu::PoolAwake() {
 void Zel_IngameMenu::RefreshUI() {
   Zel_Mgr* mgr = Zel_Mgr::Instance();
   if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(mgr->GetLevel());
+  if (auto* text = CoinText.Get()) text->text = std::to_string(mgr->Info.Coin);
   const bool coins = mgr->Info.Coin >= kHintCoins;
   if (auto* badge = HintCoin.Get()) badge->SetActive(coins);
   if (auto* badge = HintAd.Get()) badge->SetActive(!coins);

@@ -25,6 +25,8 @@ class Zel_IngameMenu final : public YX::ViewPage {
   // The two price badges of the hint button.
   platform::Ref<platform::Object> HintCoin;
   platform::Ref<platform::Object> HintAd;
+  // Optional: the coin counter of the top bar.
+  platform::Ref<platform::ui::Text> CoinText;
 
   template <class V>
   void Fields(V& v) {
@@ -37,11 +39,13 @@ class Zel_IngameMenu final : public YX::ViewPage {
     v("SettingBtn", SettingBtn);
     v("HintCoin", HintCoin);
     v("HintAd", HintAd);
+    v("CoinText", CoinText);
   }
 
   // The buttons' handlers, then RefreshUI.
   void PoolAwake() override;
-  // "Level " + the current level number; the coin badge with enough coins for a hint, else the advert badge.
+  // "Level " + the current level number, the coins, and the coin badge with enough coins for a hint, else the
+  // advert badge.
   void RefreshUI();
 
   void OnSetting();

@@ -5,6 +5,7 @@
 
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
+#include "line/ingame_menu.h"
 #include "line/main_menu.h"
 #include "line/mgr.h"
 
@@ -23,6 +24,7 @@ void Zel_RewardCoinMenu::ClaimCoin(int32_t count, std::function<void()> del) {
   auto finish = [del = std::move(del)] {
     Zel_Mgr::Instance()->Info.Save();
     if (auto* main = YX::ViewMgr::GetViewPage<Zel_MainMenu>()) main->RefreshUI();
+    if (auto* ingame = YX::ViewMgr::GetViewPage<Zel_IngameMenu>()) ingame->RefreshUI();
     YX::ViewMgr::HideViewPage<Zel_RewardCoinMenu>();
     if (del) del();
   };

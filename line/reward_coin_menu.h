@@ -1,5 +1,6 @@
 // The line game's coin-award page: flies the claimed coins one by one into its coin counter, adding a coin as each
-// lands; after the last it saves the record, refreshes the main page, hides itself and runs the continuation.
+// lands; after the last it saves the record, refreshes the main and in-game pages, hides itself and runs the
+// continuation.
 #pragma once
 
 #include <cstdint>

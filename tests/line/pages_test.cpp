@@ -252,6 +252,7 @@ TEST_F(LinePagesTest, NextLandsTenCoinsOneByOneSavesOnceThenAsksItsAdvertAndLoad
     EXPECT_EQ(mgr->Info.Coin, coins);
     EXPECT_EQ(Stored().Coin, coins);
     EXPECT_EQ(TextOf(ViewMgr::GetViewPage<Zel_MainMenu>()->CoinText), std::to_string(coins));
+    EXPECT_EQ(TextOf(ViewMgr::GetViewPage<Zel_IngameMenu>()->CoinText), std::to_string(coins));
     EXPECT_EQ(mgr->GetLevel(), 3);
     EXPECT_EQ(ad->Of("Reward"), c.rewards);
     EXPECT_EQ(ad->Of("Interstitial"), c.interstitials);

@@ -1,14 +1,12 @@
 #include "chase/lose_menu.h"
 
-#include <cstdio>
-
-#include "platform/core/clock.h"
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
 #include "platform/store/prefs.h"
 #include "chase/ingame_menu.h"
 #include "chase/main_menu.h"
 #include "chase/mgr.h"
+#include "framework/level_skip.h"
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
 #include "services/dovrin.h"
@@ -25,32 +23,20 @@ void ButtonSound() {
 }  // namespace
 
 std::string Vok_LoseMenu::FailKey(int32_t level) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(level));
-  return std::string("game_end_fail_") + digits;
+  return YX::LevelSkip::FailKey(level);
 }
 
 void Vok_LoseMenu::setSkipLastTime(int a) {
-  platform::Prefs::SetString(kSkipTimeKey, platform::Clock::Now().AddSeconds(a).ToString());
+  YX::LevelSkip::SetSkipLastTime(a);
 }
 
 std::string Vok_LoseMenu::getLastTime() {
-  if (platform::Prefs::HasKey(kSkipTimeKey)) return platform::Prefs::GetString(kSkipTimeKey);
-  return platform::Clock::Now().ToString();
+  return YX::LevelSkip::GetLastTime();
 }
 
 bool Vok_LoseMenu::checkTimeOut() {
-  const std::string stored = getLastTime();
-  const platform::DateTime now = platform::Clock::Now();
-  const auto last = platform::DateTime::Parse(stored);
-  if (!last) {
-    platform::Debug::LogError(std::string("Vok_LoseMenu: the stored ") + kSkipTimeKey + " \"" + stored +
-                              "\" is not a time of the form yyyy-MM-dd HH:mm:ss; the skip offer is not held back");
-    return true;
-  }
-  Max::utils::Log::instance().L("dt1:" + last->ToString());
-  Max::utils::Log::instance().L("dt2:" + now.ToString());
-  return *last <= now;
+  return YX::LevelSkip::CheckTimeOut("Vok_LoseMenu",
+                                     [](const std::string& line) { Max::utils::Log::instance().L(line); });
 }
 
 void Vok_LoseMenu::PoolAwake() {
@@ -66,7 +52,7 @@ void Vok_LoseMenu::Show() {
   const std::string key = FailKey(Vok_Mgr::Instance()->GetLevel());
   const int32_t n = platform::Prefs::GetInt(key, 1);
   platform::Debug::Log("game_end_fail:" + std::to_string(n));
-  if (auto* skip = SkipBtn.Get()) skip->GetObject()->SetActive(n > kSkipAfter && checkTimeOut());
+  if (auto* skip = SkipBtn.Get()) skip->GetObject()->SetActive(n > YX::LevelSkip::kSkipAfter && checkTimeOut());
   platform::Prefs::SetInt(key, n + 1);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/ui/selectable.h"
+#include "framework/level_skip.h"
 #include "framework/view_page.h"
 
 class Vok_LoseMenu final : public YX::ViewPage {
@@ -25,10 +26,8 @@ class Vok_LoseMenu final : public YX::ViewPage {
     v("BackBtn", BackBtn);
   }
 
-  static constexpr const char* kSkipTimeKey = "UILevelFailedPanelSkipDateTimeOK";
+  static constexpr const char* kSkipTimeKey = YX::LevelSkip::kSkipTimeKey;
   static constexpr int kSkipTimeOutSeconds = 120;
-  // The skip shows once the stored count of the level number is above this.
-  static constexpr int32_t kSkipAfter = 4;
 
   void PoolAwake() override;
   // "Lose", the failure count of the level number, the skip button shown or hidden, the count raised.

@@ -1,5 +1,6 @@
-// The line game's in-game page: the level number over the board. Its buttons (back, skip, replay, hint,
-// settings) are laid out; their handlers are not part of this page yet.
+// The line game's in-game page: the level number over the board, back to the main page, a replay, a skip for a
+// rewarded advert, the settings, and a hint paid with coins or, with too few coins, with a rewarded advert. The
+// hint button wears the badge of the way it will be paid.
 #pragma once
 
 #include "platform/core/object.h"
@@ -12,6 +13,8 @@ class Zel_IngameMenu final : public YX::ViewPage {
  public:
   // A hint costs this many coins; with fewer it costs a rewarded advert.
   static constexpr int kHintCoins = 1000;
+  // The tip when a hint paid with coins finds no hint in the level (the coins are given back).
+  static constexpr const char* kNoHintTip = "No hint in this level.";
 
   platform::Ref<platform::ui::Text> LevelText;
   platform::Ref<platform::ui::Button> BackBtn;
@@ -22,6 +25,8 @@ class Zel_IngameMenu final : public YX::ViewPage {
   // The two price badges of the hint button.
   platform::Ref<platform::Object> HintCoin;
   platform::Ref<platform::Object> HintAd;
+  // Optional: the coin counter of the top bar.
+  platform::Ref<platform::ui::Text> CoinText;
 
   template <class V>
   void Fields(V& v) {
@@ -34,9 +39,18 @@ class Zel_IngameMenu final : public YX::ViewPage {
     v("SettingBtn", SettingBtn);
     v("HintCoin", HintCoin);
     v("HintAd", HintAd);
+    v("CoinText", CoinText);
   }
 
+  // The buttons' handlers, then RefreshUI.
   void PoolAwake() override;
-  // "Level " + the current level number; the coin badge with enough coins for a hint, else the advert badge.
+  // "Level " + the current level number, the coins, and the coin badge with enough coins for a hint, else the
+  // advert badge.
   void RefreshUI();
+
+  void OnSetting();
+  void OnBack();
+  void OnSkip();
+  void OnReplay();
+  void OnHint();
 };

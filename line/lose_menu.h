@@ -1,6 +1,10 @@
-// The line game's lose page: the level number and "Replay", which plays the level again. The skip offer and the
-// back button are laid out; their handlers are not part of this page yet.
+// The line game's lose page: the level lost, a replay, the way back and, from the fifth time the page shows for a
+// level number (losses of both games count), a skip for a rewarded advert while no skip time-out is pending. The
+// failure count and the time-out are the ones both games share (YX::LevelSkip); this page sets no time-out. While
+// the page is shown the banner gives way to a medium rectangle.
 #pragma once
+
+#include <string>
 
 #include "platform/core/ref.h"
 #include "platform/ui/selectable.h"
@@ -9,6 +13,7 @@
 
 class Zel_LoseMenu final : public YX::ViewPage {
  public:
+  // Optional: "Level " + the level lost.
   platform::Ref<platform::ui::Text> LevelText;
   platform::Ref<platform::ui::Button> SkipBtn;
   platform::Ref<platform::ui::Button> Replay;
@@ -24,8 +29,18 @@ class Zel_LoseMenu final : public YX::ViewPage {
   }
 
   void PoolAwake() override;
-  // "Lose" and "Level " + the level lost.
+  // "Lose", the failure count of the level number, the skip shown or hidden, the count raised, the medium
+  // rectangle in place of the banner.
   void Show() override;
-  // The same level again; the page hides.
+  // The base hide; the banner back in place of the medium rectangle.
+  void Hide() override;
+
+  void OnSkip();
   void OnReplay();
+  void OnBack();
+
+  // The shared skip time-out, read and written through this page.
+  static bool checkTimeOut();
+  static std::string getLastTime();
+  static void setSkipLastTime(int a);
 };

@@ -9,6 +9,8 @@
 #include "framework/view_mgr.h"
 #include "line/ingame_menu.h"
 #include "line/mgr.h"
+#include "line/setting_menu.h"
+#include "line/skin_menu.h"
 
 PLATFORM_REGISTER_COMPONENT(Zel_MainMenu);
 
@@ -35,6 +37,8 @@ void LoadScene(int buildIndex) {
 void Zel_MainMenu::PoolAwake() {
   YX::ViewPage::PoolAwake();
   if (auto* b = PlayBtn.Get()) b->onClick.AddListener(this, [this] { OnPlay(); });
+  if (auto* b = SettingBtn.Get()) b->onClick.AddListener(this, [this] { OnSetting(); });
+  if (auto* b = SkinBtn.Get()) b->onClick.AddListener(this, [this] { OnSkin(); });
   if (auto* b = RopeModeBtn.Get()) b->onClick.AddListener(this, [] { LoadScene(kRopeScene); });
   if (auto* b = DrawModeBtn.Get()) b->onClick.AddListener(this, [] { LoadScene(kDrawScene); });
 }
@@ -54,5 +58,15 @@ void Zel_MainMenu::OnPlay() {
   Zel_Mgr::Instance()->StartGame();
   YX::ViewMgr::ShowViewPage<Zel_IngameMenu>();
   YX::ViewMgr::HideViewPage<Zel_MainMenu>();
+  YX::MusicUtil::Instance()->PlayEffectMusic("Button", false, false);
+}
+
+void Zel_MainMenu::OnSetting() {
+  YX::ViewMgr::ShowViewPage<Zel_SettingMenu>();
+  YX::MusicUtil::Instance()->PlayEffectMusic("Button", false, false);
+}
+
+void Zel_MainMenu::OnSkin() {
+  YX::ViewMgr::ShowViewPage<Zel_SkinMenu>();
   YX::MusicUtil::Instance()->PlayEffectMusic("Button", false, false);
 }

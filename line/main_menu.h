@@ -1,6 +1,5 @@
-// The line game's main page: coins, the level "Play" starts, and "Play" itself. The settings, skin and mode
-// buttons are laid out here; the settings and skin pages are not part of this page yet. The two mode buttons
-// switch scene through the scene's Main_Mgr: the rope toy, and this drawing game afresh.
+// The line game's main page: coins, the level "Play" starts, "Play" itself, the settings and the skin shop. The
+// two mode buttons switch scene through the scene's Main_Mgr: the rope toy, and this drawing game afresh.
 #pragma once
 
 #include "platform/core/ref.h"
@@ -36,4 +35,7 @@ class Zel_MainMenu final : public YX::ViewPage {
   void RefreshUI();
   // Starts the level, shows the in-game page and hides this one.
   void OnPlay();
+  // Open the settings page and the skin shop over this page.
+  void OnSetting();
+  void OnSkin();
 };

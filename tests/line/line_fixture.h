@@ -56,9 +56,9 @@ class LineTest : public ::testing::Test {
   }
   void Launch() {
     platform::Random::InitState(1);
-    platform::Assets::SetRoot(PUZZLE_TEST_DATA "/line");
+    platform::Assets::SetRoot(assetRoot);
     services = &platform::sdk::Services::UseScripted();
-    platform::SceneManager::LoadScene(0);
+    OpenScene();
     Frames();
     YX::PoolMgr::ReadPoolPre();
     platform::Audio::OnPlay([this](const platform::AudioSource& s) { sounds.push_back(s.Clip()->Path()); });
@@ -190,6 +190,10 @@ class LineTest : public ::testing::Test {
   std::vector<std::string> sounds;
   std::vector<std::string> pages;
   platform::sdk::ScriptedServices* services = nullptr;
+  // The content a test starts on (a test that needs other content sets it in its constructor).
+  std::string assetRoot = PUZZLE_TEST_DATA "/line";
+  // Makes the scene the test starts in: by default the test content's scene 0.
+  virtual void OpenScene() { platform::SceneManager::LoadScene(0); }
 
  private:
   int _pageListener = 0;

@@ -48,8 +48,21 @@ HEAD = [{"clock": "2026-12-23 12:00:00"},
         {"tap_object": "UI/Pages/Zel_MainMenu/PlayBtn"}, {"wait": 0.5}]
 
 
+# Finished levels (won or lost) so far: every third one's Next shows a rewarded advert card.
+ends = 0
+
+
+def ended():
+    global ends
+    ends += 1
+
+
+# Next flies the 10 coins of the win for 1.5 s before the next level loads; after every third finished level the
+# advert card that Next brings up is watched to its reward and closed.
 def win_then_next(n):
-    return hint(n) + [{"wait": 3.5}, {"tap_object": "UI/Popups/Zel_WinMenu/Card/NextBtn"}, {"wait": 0.5}]
+    ended()
+    advert = [{"wait": 5.5}, {"tap_object": "AdCard/Card/Close"}, {"wait": 1}] if ends % 3 == 0 else []
+    return hint(n) + [{"wait": 3.5}, {"tap_object": "UI/Popups/Zel_WinMenu/Card/NextBtn"}, {"wait": 2.6}] + advert
 
 
 def write(name, cmds):
@@ -61,12 +74,13 @@ def write(name, cmds):
 # Level 1 won; level 2 lost at a door that turns her away, replayed and won; level 3 won; level 4's straight
 # lines meet halfway.
 write("line_play", HEAD + win_then_next(1)
-      + straight(2, [("Female", "ToiletMale")])
+      + straight(2, [("Female", "ToiletMale")]) + (ended() or [])
       + [{"wait": 3}, {"tap_object": "UI/Popups/Zel_LoseMenu/Card/Replay"}, {"wait": 0.5}]
       + win_then_next(2) + win_then_next(3)
       + straight(4, [("Male", "ToiletMale"), ("Female", "ToiletFemale")]) + [{"wait": 3}])
 
 # Levels 1 to 11 by their hints, then level 12 straight over its trap.
+ends = 0
 cmds = list(HEAD)
 for n in range(1, 12):
     cmds += win_then_next(n)

@@ -85,3 +85,29 @@ cmds = list(HEAD)
 for n in range(1, 12):
     cmds += win_then_next(n)
 write("line_hazard", cmds + straight(12, [("Male", "ToiletMale")]) + [{"wait": 2}])
+
+# A player's evening: two levels won and their coins collected; level 3 lost five times, then skipped through an
+# advert; level 4's hint bought with an advert (too few coins for the 1000-coin price) and followed; back to the
+# main page, the rope toy and back; home, into the chase game, and the line record kept across a restart.
+ends = 0
+lose3 = straight(3, [("Male", "ToiletFemale"), ("Female", "ToiletMale")])
+cmds = list(HEAD) + win_then_next(1) + win_then_next(2) + [{"prefs": "Zel_GameInfo"}]
+for attempt in range(5):
+    ended()
+    cmds += lose3 + [{"wait": 3}]
+    if attempt < 4:
+        cmds += [{"tap_object": "UI/Popups/Zel_LoseMenu/Card/Replay"}, {"wait": 0.5}]
+cmds += [{"prefs": "game_end_fail_003"}, {"tap_object": "UI/Popups/Zel_LoseMenu/Card/SkipBtn"},
+         {"wait": 5.5}, {"tap_object": "AdCard/Card/Close"}, {"wait": 1}, {"prefs": "Zel_GameInfo"},
+         {"wait": 2},  # the next rewarded advert loads
+         {"tap_object": "UI/Pages/Zel_IngameMenu/Props/HintBtn"},
+         {"wait": 5.5}, {"tap_object": "AdCard/Card/Close"}, {"wait": 1}, {"dump": "Level4/Hint"}]
+cmds += win_then_next(4) + [{"prefs": "Zel_GameInfo"},
+                            {"tap_object": "UI/Pages/Zel_IngameMenu/TopBar/BackBtn"}, {"wait": 1},
+                            {"tap_object": "UI/Pages/Zel_MainMenu/RopeModeBtn"}, {"wait": 1},
+                            {"tap_object": "UI/BackBtn"}, {"wait": 1},
+                            {"tap_object": "UI/Pages/Zel_MainMenu/HomeBtn"}, {"wait": 1},
+                            {"tap_object": "UI/ChaseCard"}, {"wait": 1},
+                            {"restart": True}, {"wait": 1},
+                            {"prefs": "Zel_GameInfo"}]
+write("line_journey", cmds)

@@ -1,6 +1,7 @@
 #include "app/driver.h"
 
 #include <cmath>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
@@ -106,6 +107,25 @@ Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hoo
       fields["value"] = platform::WriteFloat(std::get<float>(*value));
     Print("prefs", fields);
     return std::string();
+  });
+  // Seeds the store, as a bug report's saved state would: {"set_prefs": {"key": K, "value": text | integer | number}}.
+  // What the running game has already read stays as it was until a {"restart": true}.
+  AddCommand("set_prefs", [](const Json& c) {
+    const Json& p = c["set_prefs"];
+    if (!p.is_object() || !p.contains("key") || !p["key"].is_string() || !p.contains("value"))
+      return std::string("set_prefs: expected {\"key\": text, \"value\": text or number}");
+    const std::string key = p["key"].get<std::string>();
+    const Json& v = p["value"];
+    bool stored = false;
+    if (v.is_string())
+      stored = platform::Prefs::SetString(key, v.get<std::string>());
+    else if (v.is_number_integer() && v.get<int64_t>() >= INT32_MIN && v.get<int64_t>() <= INT32_MAX)
+      stored = platform::Prefs::SetInt(key, static_cast<int32_t>(v.get<int64_t>()));
+    else if (v.is_number_float())
+      stored = platform::Prefs::SetFloat(key, v.get<float>());
+    else
+      return "set_prefs: " + key + ": the value must be text, a 32-bit integer or a number";
+    return stored ? std::string() : "set_prefs: " + key + ": the store refused the write";
   });
   AddCommand("load_scene", [](const Json& c) {
     double i = 0;

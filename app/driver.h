@@ -1,7 +1,8 @@
 // The headless driver: runs the app without a window from a script of JSON lines, one command a line, and writes
 // one JSON line per observable event to its output. Commands the engine core can carry are built in (wait,
-// frames, dump, prefs, clock, advance_clock, background, load_scene, restart); the media and service layers add theirs
-// (tap, drag, click, screenshot, ads, online...) through AddCommand, so this file knows none of them.
+// frames, dump, prefs, set_prefs, clock, advance_clock, background, load_scene, restart); the media and service
+// layers add theirs (tap, drag, click, screenshot, ads, online...) through AddCommand, so this file knows none of
+// them.
 #pragma once
 
 #include <functional>

@@ -111,3 +111,21 @@ cmds += win_then_next(4) + [{"prefs": "Zel_GameInfo"},
                             {"restart": True}, {"wait": 1},
                             {"prefs": "Zel_GameInfo"}]
 write("line_journey", cmds)
+
+# The shop and the hint paid with coins, from a record with 2000 coins at level 3: skin 3 bought for 500 and worn
+# by the next level's figures and doors, a hint for 1000 coins shown and followed, and the record across a restart.
+RECORD = {"LevelIndex": 3, "Coin": 2000, "SkinIndex": 0, "SkinTargetCount": [0] * 20}
+cmds = HEAD[:2] + [{"set_prefs": {"key": "Zel_GameInfo", "value": json.dumps(RECORD, separators=(",", ":"))}}] + [
+    {"wait": 1}, {"tap_object": "UI/LinesCard"}, {"wait": 1},
+    {"tap_object": "UI/Pages/Zel_MainMenu/SkinBtn"}, {"wait": 1},
+    {"tap_object": "UI/Popups/Zel_SkinMenu/Content/SkinTarget3/Buy"}, {"wait": 0.5},
+    {"tap_object": "UI/Popups/Zel_SkinMenu/Content/SkinTarget3/Use"}, {"wait": 0.5},
+    {"prefs": "Zel_GameInfo"},
+    {"tap_object": "UI/Popups/Zel_SkinMenu/CloseBtn"}, {"wait": 1},
+    {"tap_object": "UI/Pages/Zel_MainMenu/PlayBtn"}, {"wait": 0.5},
+    {"dump": "Level3/ToiletMale/Zel_House/Art"}, {"dump": "Level3/Male/Zel_Male/Rig"},
+    {"tap_object": "UI/Pages/Zel_IngameMenu/Props/HintBtn"}, {"wait": 1},
+    {"prefs": "Zel_GameInfo"}, {"dump": "Level3/Hint"}]
+ends = 0
+cmds += win_then_next(3) + [{"restart": True}, {"wait": 1}, {"prefs": "Zel_GameInfo"}]
+write("line_shop", cmds)

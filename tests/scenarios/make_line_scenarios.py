@@ -88,10 +88,13 @@ write("line_hazard", cmds + straight(12, [("Male", "ToiletMale")]) + [{"wait": 2
 
 # A player's evening: two levels won and their coins collected; level 3 lost five times, then skipped through an
 # advert; level 4's hint bought with an advert (too few coins for the 1000-coin price) and followed; back to the
-# main page, the rope toy and back; home, into the chase game, and the line record kept across a restart.
+# main page, the rope toy and back; home, into the chase game (whose record was there before), and both games'
+# records kept across a restart.
 ends = 0
 lose3 = straight(3, [("Male", "ToiletFemale"), ("Female", "ToiletMale")])
-cmds = list(HEAD) + win_then_next(1) + win_then_next(2) + [{"prefs": "Zel_GameInfo"}]
+CHASE = {"LevelNormalIndex": 5, "LevelHardIndex": 2, "Coin": 300, "SkinIndex": 1, "SkinTargetCount": [0, 100] + [0] * 18}
+cmds = HEAD[:2] + [{"set_prefs": {"key": "Vok_GameInfo", "value": json.dumps(CHASE, separators=(",", ":"))}}] + HEAD[2:]
+cmds += win_then_next(1) + win_then_next(2) + [{"prefs": "Zel_GameInfo"}]
 for attempt in range(5):
     ended()
     cmds += lose3 + [{"wait": 3}]
@@ -109,7 +112,7 @@ cmds += win_then_next(4) + [{"prefs": "Zel_GameInfo"},
                             {"tap_object": "UI/Pages/Zel_MainMenu/HomeBtn"}, {"wait": 1},
                             {"tap_object": "UI/ChaseCard"}, {"wait": 1},
                             {"restart": True}, {"wait": 1},
-                            {"prefs": "Zel_GameInfo"}]
+                            {"prefs": "Zel_GameInfo"}, {"prefs": "Vok_GameInfo"}]
 write("line_journey", cmds)
 
 # The shop and the hint paid with coins, from a record with 2000 coins at level 3: skin 3 bought for 500 and worn

@@ -12,13 +12,20 @@ PLATFORM_REGISTER_COMPONENT(LanguageKeyedText);
 
 namespace {
 
+const char kMethod = 0;
+
 // Identified by the component, called through a handle: a component removed without its OnDestroy (one that never
-// woke) leaves a subscription that does nothing rather than one that reaches freed memory.
+// woke) leaves a subscription that never reaches freed memory and takes itself out at the next dispatch.
 YX::DelMessageDelivery Handler(LanguageKeyedText* owner) {
-  static const char kMethod = 0;
   platform::Ref<LanguageKeyedText> ref = owner;
-  return YX::DelMessageDelivery(owner, &kMethod, [ref](const YX::MessageEntity* entity) {
-    if (LanguageKeyedText* live = ref.Get()) live->AmendInitLanguageTool(entity);
+  const void* identity = owner;
+  return YX::DelMessageDelivery(owner, &kMethod, [ref, identity](const YX::MessageEntity* entity) {
+    if (LanguageKeyedText* live = ref.Get()) {
+      live->AmendInitLanguageTool(entity);
+      return;
+    }
+    YX::MessageCenter::RemoveMsgListener(std::string(kLanguageChangedMessage),
+                                         YX::DelMessageDelivery(identity, &kMethod, nullptr));
   });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/sdk/services.h"
 #include "platform/ui/rect_transform.h"
 #include "framework/message_center.h"
+#include "localisation/language_keyed_text.h"
 #include "localisation/language_manager.h"
 #include "localisation_fixture.h"
 
@@ -191,6 +192,29 @@ TEST_F(LanguageToolTest, LanguageListShowsEachLanguageInItsOwnWordsAndSetsThePic
   EXPECT_EQ(Prefs::GetInt(kLanguageStoreKey, -1), 8);
   EXPECT_EQ(LanguageManager::Instance()->LanguageKey, LanguageType::Ar);
   EXPECT_EQ(TextAt(page, "Title-Play")->text, "العب");
+}
+
+TEST_F(LanguageToolTest, TextsBuiltInCodeFollowALanguageChangeUntilTheirNodeGoes) {
+  Object* live = Object::Create("Reward");
+  auto* text = live->AddComponent<ui::Text>();
+  Object* hidden = Object::Create("Hidden");
+  hidden->SetActive(false);  // never wakes
+  auto* hiddenText = hidden->AddComponent<ui::Text>();
+  LanguageKeyedText::Set(text, "Coin +*", "5");
+  LanguageKeyedText::Set(text, "Coin +*", "7");  // a second call replaces the value, not the subscription
+  LanguageKeyedText::Set(hiddenText, "Play");
+  EXPECT_EQ(text->text, "Coin +7");
+  EXPECT_EQ(Listeners(), 2);
+  LanguageManager::Instance()->SetLanguage(LanguageType::Fr);
+  EXPECT_EQ(text->text, "Pièces +7");
+  EXPECT_EQ(hiddenText->text, "Jouer");
+
+  platform::Destroy(live);
+  platform::Destroy(hidden);
+  Frames();
+  EXPECT_EQ(Listeners(), 1);  // the text that never woke got no OnDestroy...
+  LanguageManager::Instance()->SetLanguage(LanguageType::Ar);
+  EXPECT_EQ(Listeners(), 0);  // ...and its subscription goes at the next change without reaching it
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ class Vok_IngameMenu final : public YX::ViewPage {
 
   enum Prop : int { kObstacle = 0, kReplay = 1, kAddStep = 2, kPropCount = 3 };
   static constexpr const char* kChooseRoadTip = "Please choose a road.";
+  static constexpr const char* kWaitTurnTip = "Wait for your turn.";
 
   // The price labels, once; the buttons wired.
   void PoolAwake() override;

@@ -275,6 +275,11 @@ void Vok_Level::SetObstacle(int32_t index, int32_t step) {
   }
 }
 
+void Vok_Level::CancelObstacle() {
+  obstacleDel = nullptr;
+  ClosePosTips();
+}
+
 void Vok_Level::RemoveLine(int32_t key, int32_t value, Vok_Line* line) {
   auto dropFirst = [this](int32_t from, int32_t to) {
     auto it = _obstaclePos.find(from);

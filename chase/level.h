@@ -79,6 +79,8 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
   void Obstacle(std::function<void()> del);
   // A node touched in barrier mode: the first end (then only its neighbours are lit) or the second (the barrier).
   void SetObstacle(int32_t index, int32_t step);
+  // Leaves barrier placement without a barrier: every node dark and in move mode; the callback is dropped.
+  void CancelObstacle();
   // Reopens the edge key-value at once; the barrier leaves the list in the next frame.
   void RemoveLine(int32_t key, int32_t value, Vok_Line* line);
   void ClearLine();

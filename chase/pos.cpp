@@ -88,6 +88,11 @@ void Vok_Pos::SetObstacle(int32_t step, bool isOnClick) {
 }
 
 void Vok_Pos::OnPointerDown() {
+  if (_isObstacleStart) {
+    // The chosen first end touched again: the barrier is given up, and its callback never runs.
+    if (Vok_Level* level = Level.Get()) level->CancelObstacle();
+    return;
+  }
   if (!_isOnClick) return;
   if (Vok_Level* level = Level.Get()) {
     if (_isMove)

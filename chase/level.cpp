@@ -225,17 +225,25 @@ void Vok_Level::SetDelBase(int32_t& index) {
 bool Vok_Level::AddStep() {
   const Vok_Thief* thief = _thief.Get();
   if (_over || (thief && thief->IsCaught())) return false;
-  // Bought while the thief walks: the markers show now, and the steps wait for the turn that follows.
-  if (_opponentsTurn) _keepExtraStep = true;
+  if (_opponentsTurn) {
+    // Bought while the thief walks: the markers show now, and the steps wait for the turn that follows.
+    _keepExtraStep = true;
+    AddFires();
+    return true;
+  }
   SetStepNum(2);
   return true;
 }
 
+void Vok_Level::AddFires() {
+  for (auto& police : Polices)
+    if (Vok_Police* p = police.Get())
+      if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.emplace_back(fire);
+}
+
 void Vok_Level::SetStepNum(int32_t value) {
   if (value > 1) {
-    for (auto& police : Polices)
-      if (Vok_Police* p = police.Get())
-        if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.emplace_back(fire);
+    AddFires();
   } else {
     ReturnAll(Fires);
   }

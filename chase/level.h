@@ -115,6 +115,8 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
  private:
   void SetPoliceOnClick(bool on);
   static void AddExitRing(platform::Object& node);
+  // One fire marker on each police figure.
+  void AddFires();
   void OnPoliceArrived();
   platform::Routine DropLineNextFrame(platform::Ref<Vok_Line> line);
 

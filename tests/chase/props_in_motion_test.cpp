@@ -71,6 +71,7 @@ TEST_F(PropsInMotionTest, AnExtraStepBoughtWhileTheThiefWalksIsKeptForTheNextTur
   ASSERT_TRUE(level->GetThief()->IsWalking());
   EXPECT_TRUE(level->AddStep());
   EXPECT_EQ(level->Fires.size(), 1u);  // the marker shows at once
+  EXPECT_EQ(level->GetStepNum(), 0);   // and the steps wait for the turn end
   Wait(0.5f);
   ASSERT_EQ(level->GetThief()->GetIndex(), 2);
   EXPECT_EQ(level->GetStepNum(), 2);

@@ -144,8 +144,14 @@ void Zel_Level::MoveFinish(bool b) {
         0);
     return;
   }
+  if (_loseReason == Zel_LoseReason::None) _loseReason = Zel_LoseReason::WrongDoor;
   YX::ViewMgr::ShowViewPage<Zel_LoseMenu>();
   ReportEnd(0);
+}
+
+void Zel_Level::LoseGame(float time, Zel_LoseReason reason) {
+  if (!_islose && _loseReason == Zel_LoseReason::None) _loseReason = reason;
+  LoseGame(time);
 }
 
 void Zel_Level::LoseGame(float time) {

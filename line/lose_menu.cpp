@@ -8,8 +8,10 @@
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
 #include "line/ingame_menu.h"
+#include "line/level.h"
 #include "line/main_menu.h"
 #include "line/mgr.h"
+#include "localisation/language_mgr.h"
 #include "services/dovrin.h"
 #include "services/log.h"
 
@@ -52,11 +54,32 @@ void Zel_LoseMenu::PoolAwake() {
   if (auto* b = BackBtn.Get()) b->onClick.AddListener(this, [this] { OnBack(); });
 }
 
+const char* Zel_LoseMenu::ReasonKey(Zel_LoseReason reason) {
+  switch (reason) {
+    case Zel_LoseReason::Met:
+      return "Two figures ran into each other.";
+    case Zel_LoseReason::Monster:
+      return "A monster caught a figure.";
+    case Zel_LoseReason::Trap:
+      return "A figure walked into a trap.";
+    case Zel_LoseReason::WrongDoor:
+      return "A figure reached the wrong door.";
+    case Zel_LoseReason::None:
+      break;
+  }
+  return "";
+}
+
 void Zel_LoseMenu::Show() {
   YX::ViewPage::Show();
   YX::MusicUtil::Instance()->PlayEffectMusic("Lose", false, false);
   const int32_t level = Zel_Mgr::Instance()->GetLevel();
   if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(level);
+  if (auto* reason = Reason.Get()) {
+    const Zel_Level* board = Zel_Mgr::Instance()->GetLevelInstance();
+    const char* key = ReasonKey(board ? board->LoseReason() : Zel_LoseReason::None);
+    reason->text = *key ? Tembrik::ToolUtil::LanguageMgr::GetValueToKey(key) : std::string();
+  }
   const std::string key = YX::LevelSkip::FailKey(level);
   const int32_t n = platform::Prefs::GetInt(key, 1);
   ServiceLog("game_end_fail:" + std::to_string(n));

@@ -10,6 +10,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "chase/fire.h"
 #include "chase/girl.h"
+#include "chase/guide.h"
 #include "chase/level_layout.h"
 #include "chase/line.h"
 #include "chase/lose_menu.h"
@@ -103,6 +104,7 @@ void Vok_Level::Start() {
   }
   _built = true;
   SetStepNum(1);
+  if (Vok_Guide::Wanted(*this)) GetObject()->AddComponent<Vok_Guide>();
 }
 
 // A red ring drawn above the figures, so an exit still reads as one while a figure stands on it.
@@ -179,6 +181,7 @@ void Vok_Level::Move(int32_t index) {
     platform::Debug::LogWarning("Vok_Level.Move: no police figure is selected");
     return;
   }
+  if (Vok_Guide* guide = GetComponent<Vok_Guide>()) guide->Done();
   ClosePosTips();
   SetPoliceOnClick(false);
   _oldPlayer = player;

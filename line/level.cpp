@@ -10,6 +10,7 @@
 #include "framework/tween_timer_tool.h"
 #include "framework/view_mgr.h"
 #include "line/destination.h"
+#include "line/guide.h"
 #include "line/lose_menu.h"
 #include "line/mgr.h"
 #include "line/monster.h"
@@ -43,6 +44,7 @@ void ReportEnd(int result) {
 
 void Zel_Level::Start() {
   Scan();
+  if (Zel_Guide::Wanted(*this)) GetObject()->AddComponent<Zel_Guide>();
 }
 
 void Zel_Level::Scan() {
@@ -118,6 +120,7 @@ bool Zel_Level::IsLive() const {
 }
 
 void Zel_Level::LineFinish() {
+  if (Zel_Guide* guide = GetComponent<Zel_Guide>()) guide->Done();
   ++lineIndex;
   if (lineIndex < static_cast<int32_t>(lines.size())) return;
   for (auto& line : lines)

@@ -1,0 +1,44 @@
+#include "line/guide.h"
+
+#include "platform/assets/assets.h"
+#include "platform/core/object.h"
+#include "framework/first_guide.h"
+#include "framework/view_mgr.h"
+#include "line/ingame_menu.h"
+#include "line/level.h"
+#include "line/mgr.h"
+
+PLATFORM_REGISTER_COMPONENT(Zel_Guide);
+
+namespace {
+
+platform::ui::Text* GuideLine() {
+  Zel_IngameMenu* page = YX::ViewMgr::GetViewPage<Zel_IngameMenu>();
+  return page ? page->GuideText.Get() : nullptr;
+}
+
+}  // namespace
+
+bool Zel_Guide::Wanted(const Zel_Level& level) {
+  const Zel_Mgr* mgr = Zel_Mgr::Instance();
+  return mgr->GetLevelInstance() == &level && mgr->GetLevel() == 1 && !YX::FirstGuide::Seen(kSeenKey);
+}
+
+void Zel_Guide::Start() {
+  if (_done) return;
+  YX::FirstGuide::ShowLine(GuideLine(), kLineKey);
+  if (auto* level = GetComponent<Zel_Level>()) level->ShowHint();
+}
+
+void Zel_Guide::OnDisable() {
+  YX::FirstGuide::HideLine(GuideLine());
+}
+
+void Zel_Guide::Done() {
+  if (_done) return;
+  _done = true;
+  YX::FirstGuide::MarkSeen(kSeenKey);
+  YX::FirstGuide::HideLine(GuideLine());
+  if (auto* level = GetComponent<Zel_Level>())
+    if (platform::Object* hint = level->Hint.Get()) hint->SetActive(false);
+}

@@ -27,7 +27,8 @@ bool Zel_Guide::Wanted(const Zel_Level& level) {
 void Zel_Guide::Start() {
   if (_done) return;
   YX::FirstGuide::ShowLine(GuideLine(), kLineKey);
-  if (auto* level = GetComponent<Zel_Level>()) level->ShowHint();
+  // A first level without a hint still gets its line of guidance.
+  if (auto* level = GetComponent<Zel_Level>(); level && level->Hint) level->ShowHint();
 }
 
 void Zel_Guide::OnDisable() {

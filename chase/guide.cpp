@@ -53,7 +53,8 @@ bool Vok_Guide::Wanted(const Vok_Level& board) {
 
 void Vok_Guide::Start() {
   if (_done) return;
-  YX::FirstGuide::ShowLine(GuideLine(), kLineKey);
+  _line = GuideLine();
+  YX::FirstGuide::ShowLine(_line.Get(), kLineKey);
   platform::Object* pointer = platform::Object::Create(kPointerName, GetObject());
   auto* drawer = pointer->AddComponent<platform::SpriteRenderer>();
   drawer->sprite = platform::AssetRef<platform::Sprite>(platform::Assets::Load<platform::Sprite>(kPointerSprite));
@@ -63,14 +64,15 @@ void Vok_Guide::Start() {
 }
 
 void Vok_Guide::OnDisable() {
-  YX::FirstGuide::HideLine(GuideLine());
+  // Only the line this guidance showed: no page is looked up (or made) while a scene is taken down.
+  YX::FirstGuide::HideLine(_line.Get());
 }
 
 void Vok_Guide::Done() {
   if (_done) return;
   _done = true;
   YX::FirstGuide::MarkSeen(kSeenKey);
-  YX::FirstGuide::HideLine(GuideLine());
+  YX::FirstGuide::HideLine(_line.Get());
   StopAllRoutines();
   if (platform::Object* pointer = _pointer.Get()) platform::Destroy(pointer);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 class Object;
@@ -35,4 +36,5 @@ class Vok_Guide final : public platform::Component {
 
   platform::Ref<platform::Object> _pointer;
   bool _done = false;
+  platform::Ref<platform::ui::Text> _line;
 };

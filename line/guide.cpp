@@ -26,20 +26,22 @@ bool Zel_Guide::Wanted(const Zel_Level& level) {
 
 void Zel_Guide::Start() {
   if (_done) return;
-  YX::FirstGuide::ShowLine(GuideLine(), kLineKey);
+  _line = GuideLine();
+  YX::FirstGuide::ShowLine(_line.Get(), kLineKey);
   // A first level without a hint still gets its line of guidance.
   if (auto* level = GetComponent<Zel_Level>(); level && level->Hint) level->ShowHint();
 }
 
 void Zel_Guide::OnDisable() {
-  YX::FirstGuide::HideLine(GuideLine());
+  // Only the line this guidance showed: no page is looked up (or made) while a scene is taken down.
+  YX::FirstGuide::HideLine(_line.Get());
 }
 
 void Zel_Guide::Done() {
   if (_done) return;
   _done = true;
   YX::FirstGuide::MarkSeen(kSeenKey);
-  YX::FirstGuide::HideLine(GuideLine());
+  YX::FirstGuide::HideLine(_line.Get());
   if (auto* level = GetComponent<Zel_Level>())
     if (platform::Object* hint = level->Hint.Get()) hint->SetActive(false);
 }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/text.h"
 
 class Zel_Level;
 
@@ -23,4 +25,5 @@ class Zel_Guide final : public platform::Component {
 
  private:
   bool _done = false;
+  platform::Ref<platform::ui::Text> _line;
 };

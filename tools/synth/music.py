@@ -38,7 +38,7 @@ def hats(bars, beat, gain, seed):
 
 def track(bpm, bars, bass, melody, bass_tone, melody_tone, gain, seed):
     beat = 60 / bpm
-    parts = line(bass, beat, bass_tone, 0.35, legato=0.9) + line(melody, beat, melody_tone, 0.22)
+    parts = line(bass, beat, bass_tone, 0.35, legato=0.8) + line(melody, beat, melody_tone, 0.22)
     parts += hats(bars, beat, 0.05, seed)
     return {"rate": RATE, "gain": gain, "length": round(bars * 4 * beat, 4), "parts": parts}
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/debug.h"
 #include "platform/physics/collider_2d.h"
@@ -197,6 +198,8 @@ bool Zel_Level::ShowHint() {
     return false;
   }
   hint->SetActive(true);
+  // Shown again after the first-level guidance hid it: its pointers are still on their rounds.
+  if (std::exchange(_hintStarted, true)) return true;
   for (int i = 0; i < hint->ChildCount(); ++i) StartRoutine(HintPath(hint->GetChild(i)));
   return true;
 }

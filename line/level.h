@@ -89,6 +89,7 @@ class Zel_Level final : public platform::Component {
 
   platform::Ref<Zel_FightAnim> _fightAnim;
   bool _islose = false;
+  bool _hintStarted = false;
   Zel_LoseReason _loseReason = Zel_LoseReason::None;
   bool _scanned = false;
 };

@@ -260,9 +260,15 @@ TEST_F(MgrTest, TheGuidanceShowsTheLevelsHintPointerAndHidesItWithTheFirstLine) 
   auto* guide = root->AddComponent<Zel_Guide>();
   Frames(1);
   EXPECT_TRUE(hint->ActiveSelf());
+  const platform::Object* pointer = path->GetChild(0);
+  Wait(0.2f);  // 5 units a second from (0, 0) towards (0, 2): halfway
   guide->Done();
   EXPECT_FALSE(hint->ActiveSelf());
-  EXPECT_EQ(level->Hint.Get(), hint);
+  // A hint bought afterwards shows the same pointer on its round, not a second round fighting it.
+  EXPECT_TRUE(level->ShowHint());
+  EXPECT_TRUE(hint->ActiveSelf());
+  Wait(0.1f);
+  EXPECT_NEAR(pointer->Position().y, 1.5f, 0.15f);
 }
 
 }  // namespace

@@ -60,6 +60,12 @@ void Vok_Guide::Start() {
   drawer->sprite = platform::AssetRef<platform::Sprite>(platform::Assets::Load<platform::Sprite>(kPointerSprite));
   drawer->sortingOrder = kPointerOrder;
   _pointer = pointer;
+  platform::Object* glow = platform::Object::Create(kGlowName, GetObject());
+  auto* light = glow->AddComponent<platform::SpriteRenderer>();
+  light->sprite = platform::AssetRef<platform::Sprite>(platform::Assets::Load<platform::Sprite>(kGlowSprite));
+  light->sortingOrder = kGlowOrder;
+  glow->SetActive(false);
+  _glow = glow;
   StartRoutine(Show());
 }
 
@@ -75,6 +81,7 @@ void Vok_Guide::Done() {
   YX::FirstGuide::HideLine(_line.Get());
   StopAllRoutines();
   if (platform::Object* pointer = _pointer.Get()) platform::Destroy(pointer);
+  if (platform::Object* glow = _glow.Get()) platform::Destroy(glow);
 }
 
 platform::Routine Vok_Guide::Show() {
@@ -90,7 +97,9 @@ platform::Routine Vok_Guide::Show() {
     auto* level = GetComponent<Vok_Level>();
     platform::Object* pointer = _pointer.Get();
     Vok_Police* police = level && !level->Polices.empty() ? level->Polices.front().Get() : nullptr;
-    if (!pointer || !police) co_return;
+    platform::Object* glow = _glow.Get();
+    if (!pointer || !glow || !police) co_return;
+    glow->SetActive(false);
     const std::vector<int32_t> moves = level->GetMovePos(police->GetIndex(), PlayerType::Police);
     platform::Tweens::Kill(pointer);
     pointer->SetLocalScale({1, 1, 1});
@@ -98,6 +107,9 @@ platform::Routine Vok_Guide::Show() {
     tap(pointer);
     co_await platform::WaitSeconds(kHold);
     if (const Vok_Pos* spot = Spot(*level, moves)) {
+      // The officer is "selected": the spot lights as a real touch would light it.
+      glow->SetPosition(spot->GetObject()->Position());
+      glow->SetActive(true);
       const platform::Vec3 to = spot->GetObject()->Position() + platform::Vec3{0, 0, -2};
       platform::Tweens::Move(pointer, to, kMove);
       co_await platform::WaitSeconds(kMove);

@@ -228,6 +228,10 @@ TEST_F(MgrTest, FirstLevelGuidanceShowsUntilTheFirstMoveAndThenNeverAgain) {
       shown = m;
   ASSERT_GE(shown, 0);
   EXPECT_FALSE(Node(board, shown)->IsExit);
+  const platform::Object* glow = board->GetObject()->Find(Vok_Guide::kGlowName);
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->ActiveSelf());
+  EXPECT_EQ(glow->Position(), Node(board, shown)->GetObject()->Position());
 
   Step(board, 0, shown);
   EXPECT_TRUE(guide->IsDone());
@@ -235,6 +239,7 @@ TEST_F(MgrTest, FirstLevelGuidanceShowsUntilTheFirstMoveAndThenNeverAgain) {
   EXPECT_EQ(Prefs::GetInt(Vok_Guide::kSeenKey), 1);
   Frames(1);
   EXPECT_EQ(board->GetObject()->Find(Vok_Guide::kPointerName), nullptr);
+  EXPECT_EQ(board->GetObject()->Find(Vok_Guide::kGlowName), nullptr);
 
   mgr->AgainGame();
   EXPECT_EQ(guided(), nullptr);

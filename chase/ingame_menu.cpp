@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "chase/level.h"
 #include "chase/main_menu.h"
 #include "chase/mgr.h"
 #include "chase/setting_menu.h"
+#include "chase/thief.h"
 #include "framework/music_util.h"
 #include "framework/tips_panel.h"
 #include "framework/view_mgr.h"
@@ -31,6 +33,11 @@ void Pay(int32_t price, const platform::Ref<Vok_IngameMenu>& page) {
   info.Coin -= std::min(price, std::max(info.Coin, 0));
   info.Save();
   if (Vok_IngameMenu* p = page.Get()) p->RefreshUI();
+}
+
+bool IsCaught(const Vok_Level& board) {
+  const Vok_Thief* thief = board.GetThief();
+  return thief && thief->IsCaught();
 }
 
 }  // namespace
@@ -93,6 +100,12 @@ void Vok_IngameMenu::OnObstacle() {
 void Vok_IngameMenu::OnReplay() {
   ButtonSound();
   Vok_Mgr* mgr = Vok_Mgr::Instance();
+  // Refused, and not charged, while figures walk or the turn is the opponents' (the caught thief's pause
+  // included): undoing then would replay a turn that has not happened or one that already ended the level.
+  if (const Vok_Level* board = mgr->GetBoard(); board && !board->CanReplay()) {
+    if (auto* tips = YX::ViewMgr::GetViewPage<YX::TipsPanel>()) tips->OpenTips(kWaitTurnTip);
+    return;
+  }
   const int32_t price = Price(kReplay);
   if (mgr->Info.Coin < price) {
     mgr->LookSucceedVideo("IngameMenu", "Replay", [] { Vok_Mgr::Instance()->Prop_Replay(); });
@@ -105,6 +118,8 @@ void Vok_IngameMenu::OnReplay() {
 void Vok_IngameMenu::OnAddStep() {
   ButtonSound();
   Vok_Mgr* mgr = Vok_Mgr::Instance();
+  // The caught thief's pause or a finished level: the step would be paid for nothing.
+  if (const Vok_Level* board = mgr->GetBoard(); board && (board->IsOver() || IsCaught(*board))) return;
   const int32_t price = Price(kAddStep);
   if (mgr->Info.Coin < price) {
     mgr->LookSucceedVideo("IngameMenu", "AddStepBtn", [] { Vok_Mgr::Instance()->Prop_AddStep(); });

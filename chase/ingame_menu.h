@@ -19,6 +19,8 @@ class Vok_IngameMenu final : public YX::ViewPage {
   std::vector<int32_t> Coins{0, 0, 0};
   platform::Ref<platform::ui::Text> LevelText;
   platform::Ref<platform::ui::Text> CoinText;
+  // The first level's line of guidance; hidden unless the guidance shows it. May be left empty.
+  platform::Ref<platform::ui::Text> GuideText;
   platform::Ref<platform::ui::Button> BackBtn;
   platform::Ref<platform::ui::Button> ObstacleBtn;
   platform::Ref<platform::ui::Button> ReplayBtn;
@@ -36,6 +38,7 @@ class Vok_IngameMenu final : public YX::ViewPage {
     v("Coins", Coins);
     v("LevelText", LevelText);
     v("CoinText", CoinText);
+    v("GuideText", GuideText);
     v("BackBtn", BackBtn);
     v("ObstacleBtn", ObstacleBtn);
     v("ReplayBtn", ReplayBtn);
@@ -48,6 +51,7 @@ class Vok_IngameMenu final : public YX::ViewPage {
 
   enum Prop : int { kObstacle = 0, kReplay = 1, kAddStep = 2, kPropCount = 3 };
   static constexpr const char* kChooseRoadTip = "Please choose a road.";
+  static constexpr const char* kWaitTurnTip = "Wait for your turn.";
 
   // The price labels, once; the buttons wired.
   void PoolAwake() override;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
+#include "platform/assets/assets.h"
 #include "platform/core/debug.h"
 #include "platform/core/object.h"
+#include "platform/render/sprite_renderer.h"
 #include "chase/fire.h"
 #include "chase/girl.h"
+#include "chase/guide.h"
 #include "chase/level_layout.h"
 #include "chase/line.h"
 #include "chase/lose_menu.h"
@@ -96,9 +100,21 @@ void Vok_Level::Start() {
   for (int32_t key = 0; key < levelData->numberNodeCanExit; ++key) {
     Pos[key]->IsExit = true;
     ExitPos.push_back(Pos[key]);
+    AddExitRing(*Pos[key]->GetObject());
   }
   _built = true;
   SetStepNum(1);
+  if (Vok_Guide::Wanted(*this)) GetObject()->AddComponent<Vok_Guide>();
+}
+
+// A red ring drawn above the figures, so an exit still reads as one while a figure stands on it.
+void Vok_Level::AddExitRing(platform::Object& node) {
+  auto* sprite = platform::Assets::Load<platform::Sprite>(kExitRingSprite);
+  if (!sprite) return;  // the load logged which file is wrong
+  platform::Object* ring = platform::Object::Create(std::string(kExitRingName), &node);
+  auto* drawer = ring->AddComponent<platform::SpriteRenderer>();
+  drawer->sprite = platform::AssetRef<platform::Sprite>(sprite);
+  drawer->sortingOrder = kExitRingOrder;
 }
 
 // [SECTION] the board as the rules see it
@@ -165,6 +181,7 @@ void Vok_Level::Move(int32_t index) {
     platform::Debug::LogWarning("Vok_Level.Move: no police figure is selected");
     return;
   }
+  if (Vok_Guide* guide = GetComponent<Vok_Guide>()) guide->Done();
   ClosePosTips();
   SetPoliceOnClick(false);
   _oldPlayer = player;
@@ -177,6 +194,7 @@ void Vok_Level::OnPoliceArrived() {
     SetPoliceOnClick(true);
     return;
   }
+  _opponentsTurn = _thief.Get() != nullptr;
   if (Vok_Thief* thief = _thief.Get()) thief->AutoMove([this](int32_t& node) { SetDelBase(node); });
   if (Vok_Girl* girl = _girl.Get()) girl->AutoMove();
 }
@@ -184,6 +202,8 @@ void Vok_Level::OnPoliceArrived() {
 // [SECTION] turn end and steps
 
 void Vok_Level::SetDelBase(int32_t& index) {
+  _opponentsTurn = false;
+  const bool keepExtraStep = std::exchange(_keepExtraStep, false);
   SetStepNum(1);
   SetPoliceOnClick(true);
   // A barrier that runs out removes itself from this list only in the next frame, so the walk stays valid.
@@ -192,20 +212,41 @@ void Vok_Level::SetDelBase(int32_t& index) {
   const auto level = [] { return std::to_string(Vok_Mgr::Instance()->GetLevel()); };
   if (index == -1) {
     platform::Debug::Log("胜利！！！！");
+    _over = true;
     YX::ViewMgr::ShowViewPage<Vok_WinMenu>();
     Max::Analytics::ReportManager::GameEnd("0", level(), 1);
   } else if (HasNode(index) && Pos[index]->IsExit) {
     platform::Debug::Log("失败！！！！");
+    _over = true;
     YX::ViewMgr::ShowViewPage<Vok_LoseMenu>();
     Max::Analytics::ReportManager::GameEnd("0", level(), 0);
+  } else if (keepExtraStep) {
+    SetStepNum(2);
   }
+}
+
+bool Vok_Level::AddStep() {
+  const Vok_Thief* thief = _thief.Get();
+  if (_over || (thief && thief->IsCaught())) return false;
+  if (_opponentsTurn) {
+    // Bought while the thief walks: the markers show now, and the steps wait for the turn that follows.
+    _keepExtraStep = true;
+    AddFires();
+    return true;
+  }
+  SetStepNum(2);
+  return true;
+}
+
+void Vok_Level::AddFires() {
+  for (auto& police : Polices)
+    if (Vok_Police* p = police.Get())
+      if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.emplace_back(fire);
 }
 
 void Vok_Level::SetStepNum(int32_t value) {
   if (value > 1) {
-    for (auto& police : Polices)
-      if (Vok_Police* p = police.Get())
-        if (auto* fire = YX::PoolMgr::GetPoolPre<Vok_Fire>(p->GetObject(), true)) Fires.emplace_back(fire);
+    AddFires();
   } else {
     ReturnAll(Fires);
   }
@@ -227,6 +268,7 @@ void Vok_Level::SetObstacle(int32_t index, int32_t step) {
     const auto& links = levelData->noteData[index].listNoteConnect;
     for (auto& [key, pos] : Pos)
       if (Vok_Pos* p = pos.Get()) p->SetObstacle(2, std::find(links.begin(), links.end(), key) != links.end());
+    if (Vok_Pos* start = Pos[index].Get()) start->MarkObstacleStart();
     return;
   }
   _obstaclePos[_startObstaclePos].push_back(index);
@@ -242,6 +284,11 @@ void Vok_Level::SetObstacle(int32_t index, int32_t step) {
     obstacleDel = nullptr;
     del();
   }
+}
+
+void Vok_Level::CancelObstacle() {
+  obstacleDel = nullptr;
+  ClosePosTips();
 }
 
 void Vok_Level::RemoveLine(int32_t key, int32_t value, Vok_Line* line) {
@@ -284,6 +331,16 @@ void Vok_Level::Replay() {
     thief->ReplayPos(done);
   else
     done();
+}
+
+bool Vok_Level::AnyFigureWalking() const {
+  const auto walking = [](const Vok_Player* p) { return p && p->IsWalking(); };
+  if (walking(_thief.Get()) || walking(_girl.Get())) return true;
+  return std::any_of(Polices.begin(), Polices.end(), [&](const auto& p) { return walking(p.Get()); });
+}
+
+bool Vok_Level::CanReplay() const {
+  return _built && !_over && !_opponentsTurn && !AnyFigureWalking();
 }
 
 void Vok_Level::DesSelf() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +18,9 @@
 #include "chase/level_data.h"
 #include "chase/player_type.h"
 
+namespace platform {
+class Object;
+}
 class Vok_Pos;
 class Vok_Male;
 class Vok_Female;
@@ -75,11 +79,22 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
   void Obstacle(std::function<void()> del);
   // A node touched in barrier mode: the first end (then only its neighbours are lit) or the second (the barrier).
   void SetObstacle(int32_t index, int32_t step);
+  // Leaves barrier placement without a barrier: every node dark and in move mode; the callback is dropped.
+  void CancelObstacle();
   // Reopens the edge key-value at once; the barrier leaves the list in the next frame.
   void RemoveLine(int32_t key, int32_t value, Vok_Line* line);
   void ClearLine();
   // Undo: the last police figure to move, the girl if she moved, and the thief walk back.
   void Replay();
+  // Whether an undo makes sense now: not while any figure walks, not during the opponents' turn (which covers
+  // the pause after a catch) and not once the level is won or lost. The pages ask before they charge for it.
+  bool CanReplay() const;
+  // The extra-step prop: two steps this turn; bought during the opponents' turn it is kept for the next one.
+  // False (nothing given) once the thief is caught or the level is over.
+  bool AddStep();
+  bool IsOpponentsTurn() const { return _opponentsTurn; }
+  bool IsOver() const { return _over; }
+  bool AnyFigureWalking() const;
   // Visuals back to their pools, barriers gone, the level hidden and destroyed 2 s later.
   void DesSelf();
 
@@ -92,9 +107,16 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
   const std::vector<platform::Ref<Vok_Line>>& ObstacleLines() const { return _obstacleLine; }
 
   static constexpr float kDestroySeconds = 2;
+  // Exit nodes get a ring child above the figures (they are drawn at sorting order 10).
+  static constexpr std::string_view kExitRingName = "ExitRing";
+  static constexpr std::string_view kExitRingSprite = "Sprites/Chase/ExitRing";
+  static constexpr int kExitRingOrder = 12;
 
  private:
   void SetPoliceOnClick(bool on);
+  static void AddExitRing(platform::Object& node);
+  // One fire marker on each police figure.
+  void AddFires();
   void OnPoliceArrived();
   platform::Routine DropLineNextFrame(platform::Ref<Vok_Line> line);
 
@@ -107,4 +129,10 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
   platform::Ref<Vok_Thief> _thief;
   platform::Ref<Vok_Girl> _girl;
   int32_t _stepNum = 0;
+  // From the police's last step to the turn end: the thief (and girl) move, or the caught thief's pause.
+  bool _opponentsTurn = false;
+  // Won or lost: nothing more happens on this board.
+  bool _over = false;
+  // An extra step bought during the opponents' turn, given again when the next turn starts.
+  bool _keepExtraStep = false;
 };

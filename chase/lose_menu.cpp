@@ -9,6 +9,7 @@
 #include "framework/level_skip.h"
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 #include "services/log.h"
 
@@ -49,6 +50,7 @@ void Vok_LoseMenu::PoolAwake() {
 void Vok_LoseMenu::Show() {
   YX::ViewPage::Show();
   YX::MusicUtil::Instance()->PlayEffectMusic("Lose", false, false);
+  Tembrik::ToolUtil::LanguageKeyedText::Set(Reason.Get(), kEscapedReason);
   const std::string key = FailKey(Vok_Mgr::Instance()->GetLevel());
   const int32_t n = platform::Prefs::GetInt(key, 1);
   platform::Debug::Log("game_end_fail:" + std::to_string(n));

@@ -9,6 +9,7 @@
 
 #include "platform/core/ref.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text.h"
 #include "framework/level_skip.h"
 #include "framework/view_page.h"
 
@@ -17,6 +18,8 @@ class Vok_LoseMenu final : public YX::ViewPage {
   platform::Ref<platform::ui::Button> SkipBtn;
   platform::Ref<platform::ui::Button> Replay;
   platform::Ref<platform::ui::Button> BackBtn;
+  // Why the level was lost, in the player's language; may be left empty.
+  platform::Ref<platform::ui::Text> Reason;
 
   template <class V>
   void Fields(V& v) {
@@ -24,10 +27,13 @@ class Vok_LoseMenu final : public YX::ViewPage {
     v("SkipBtn", SkipBtn);
     v("Replay", Replay);
     v("BackBtn", BackBtn);
+    v("Reason", Reason);
   }
 
   static constexpr const char* kSkipTimeKey = YX::LevelSkip::kSkipTimeKey;
   static constexpr int kSkipTimeOutSeconds = 120;
+  // The one way to lose here (language table key).
+  static constexpr const char* kEscapedReason = "The thief got away through an exit.";
 
   void PoolAwake() override;
   // "Lose", the failure count of the level number, the skip button shown or hidden, the count raised.

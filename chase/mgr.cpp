@@ -131,11 +131,12 @@ void Vok_Mgr::BackMenu() {
 }
 
 void Vok_Mgr::Prop_AddStep() {
-  if (Vok_Level* level = _level.Get()) level->SetStepNum(2);
+  if (Vok_Level* level = _level.Get()) level->AddStep();
 }
 
 void Vok_Mgr::Prop_Replay() {
-  if (Vok_Level* level = _level.Get()) level->Replay();
+  // Checked again here: a rewarded advert may end after the figures started walking.
+  if (Vok_Level* level = _level.Get(); level && level->CanReplay()) level->Replay();
 }
 
 void Vok_Mgr::Prop_Obstacle(std::function<void()> del) {

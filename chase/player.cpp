@@ -101,6 +101,7 @@ void Vok_Player::Walk(std::function<void()> del) {
 
   // The steps of a jump hang on animation ends; a newer move makes those of an older one void.
   const uint32_t move = ++_moveCount;
+  _walking = true;
   if (level->IsGrass(_oldIndex) && level->IsGrass(_index)) {
     Sound("swim");
     Play("jump", false, [this, move, del = std::move(del)]() mutable {
@@ -112,6 +113,7 @@ void Vok_Player::Walk(std::function<void()> del) {
             Sound("swim");
             Play("appear", false, [this, move, del] {
               if (move != _moveCount) return;
+              _walking = false;
               if (del) del();
               PlaySwim();
             });
@@ -124,6 +126,7 @@ void Vok_Player::Walk(std::function<void()> del) {
       .SetEase(platform::Ease::Linear)
       .SetDelay(delay)
       .OnComplete([this, del = std::move(del)] {
+        _walking = false;
         if (del) del();
         Vok_Level* board = Level.Get();
         if (!board) return;

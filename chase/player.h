@@ -40,6 +40,8 @@ class Vok_Player : public platform::Component {
   int32_t GetIndex() const { return _index; }
   int32_t GetOldIndex() const { return _oldIndex; }
   bool HasMoved() const { return _oldIndex >= 0; }
+  // From the start of a walk (or jump) until its arrival callback.
+  bool IsWalking() const { return _walking; }
   platform::SkeletonAnimation* GetAnim() const { return _anim.Get(); }
   // False while the figure hides in a bin.
   bool IsVisible() const;
@@ -75,4 +77,5 @@ class Vok_Player : public platform::Component {
 
   // Moves started so far.
   uint32_t _moveCount = 0;
+  bool _walking = false;
 };

@@ -4,6 +4,7 @@
 
 #include "chase/level.h"
 #include "chase/mgr.h"
+#include "chase/pos.h"
 #include "framework/game_tool.h"
 #include "framework/music_util.h"
 
@@ -15,9 +16,16 @@ void Vok_Police::Start() {
 }
 
 void Vok_Police::OnPointerDown() {
-  if (!IsOnClick) return;
   Vok_Level* level = Level.Get();
   if (!level) return;
+  // The figure's touch area stands above its node: while that node is a lit barrier end, the touch is meant
+  // for the node (a police figure's own node may be chosen as an end).
+  if (level->HasNode(_index))
+    if (Vok_Pos* node = level->Pos[_index].Get(); node && !node->GetIsMove() && node->GetIsOnClick()) {
+      node->OnPointerDown();
+      return;
+    }
+  if (!IsOnClick) return;
   level->SetPlayer(this);
   level->GetPath(_index, PlayerType::Police);
   YX::MusicUtil::Instance()->PlayEffectMusic("Button", false, false);

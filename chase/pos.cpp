@@ -1,6 +1,7 @@
 #include "chase/pos.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/object.h"
 #include "platform/physics/collider_2d.h"
@@ -19,6 +20,8 @@ void Vok_Pos::Init(int32_t index, Vok_Level* level) {
   Level = level;
   platform::Object* node = GetObject();
   _circle = node->GetChild(0);
+  if (platform::Object* circle = _circle.Get())
+    if (auto* drawer = circle->GetComponent<platform::SpriteRenderer>()) _circleColor = drawer->color;
   ShowCircle(false);
   if (!node->GetComponent<platform::MeshRenderer>()) return;
   if (!node->GetComponent<platform::Collider2D>()) {
@@ -57,13 +60,27 @@ void Vok_Pos::ShowCircle(bool show) {
   if (platform::Object* circle = _circle.Get()) circle->SetActive(show);
 }
 
+void Vok_Pos::SetCircleColor(const platform::Color& color) {
+  if (platform::Object* circle = _circle.Get())
+    if (auto* drawer = circle->GetComponent<platform::SpriteRenderer>()) drawer->color = color;
+}
+
+void Vok_Pos::MarkObstacleStart() {
+  _isObstacleStart = true;
+  _isOnClick = false;
+  SetCircleColor(kStartMarkColor);
+  ShowCircle(true);
+}
+
 void Vok_Pos::SetIsOnClick(bool isOnClick) {
+  if (std::exchange(_isObstacleStart, false)) SetCircleColor(_circleColor);
   _isOnClick = isOnClick;
   _isMove = true;
   ShowCircle(isOnClick);
 }
 
 void Vok_Pos::SetObstacle(int32_t step, bool isOnClick) {
+  if (std::exchange(_isObstacleStart, false)) SetCircleColor(_circleColor);
   _obstacleStep = step;
   _isMove = false;
   _isOnClick = isOnClick;
@@ -71,6 +88,11 @@ void Vok_Pos::SetObstacle(int32_t step, bool isOnClick) {
 }
 
 void Vok_Pos::OnPointerDown() {
+  if (_isObstacleStart) {
+    // The chosen first end touched again: the barrier is given up, and its callback never runs.
+    if (Vok_Level* level = Level.Get()) level->CancelObstacle();
+    return;
+  }
   if (!_isOnClick) return;
   if (Vok_Level* level = Level.Get()) {
     if (_isMove)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "chase/player_type.h"
 
@@ -44,6 +45,10 @@ class Vok_Pos final : public platform::Component {
   void SetIsOnClick(bool isOnClick);
   // Barrier mode for end `step` (1 or 2), lit or not.
   void SetObstacle(int32_t step, bool isOnClick);
+  // The chosen first barrier end: its circle shows in the marker colour, and it takes no touch.
+  void MarkObstacleStart();
+  bool IsObstacleStart() const { return _isObstacleStart; }
+  static constexpr platform::Color kStartMarkColor{1, 0.45f, 0.1f, 1};
 
   // A touch: nothing while unlit; else the move or the barrier end, then the sound "Hardfall".
   void OnPointerDown() override;
@@ -64,6 +69,7 @@ class Vok_Pos final : public platform::Component {
 
  private:
   void ShowCircle(bool show);
+  void SetCircleColor(const platform::Color& color);
 
   bool _isOnClick = false;
   bool _isPass = true;
@@ -71,4 +77,7 @@ class Vok_Pos final : public platform::Component {
   int32_t _index = 0;
   bool _isMove = false;
   int32_t _obstacleStep = 0;
+  bool _isObstacleStart = false;
+  // The circle's own colour, restored when the start mark goes.
+  platform::Color _circleColor{1, 1, 1, 1};
 };

@@ -14,6 +14,7 @@ void Vok_Thief::AutoMove(DelBase del) {
   if (!level) return;
   _movePos = level->GetMovePos(_index, PlayerType::Thief);
   if (_movePos.empty()) {
+    _caught = true;
     YX::MusicUtil::Instance()->PlayEffectMusic("成功捉到", false, false);
     Play("win", true);
     Invoke(

@@ -20,6 +20,8 @@ class Vok_Thief final : public Vok_Player {
   void AutoMove(DelBase del);
 
   const std::vector<int32_t>& MovePos() const { return _movePos; }
+  // True from the turn he found no move: the level is won once his pause ends.
+  bool IsCaught() const { return _caught; }
   const std::vector<Vok_WeightedNode>& EndPos() const { return _endPos; }
   int32_t SearchLayers() const { return ii; }
 
@@ -36,6 +38,7 @@ class Vok_Thief final : public Vok_Player {
 
   // This turn's one-step moves.
   std::vector<int32_t> _movePos;
+  bool _caught = false;
   // Nodes the exit search expanded this turn.
   std::vector<int32_t> _oldPos;
   // Moves toward an exit with their weights (Vok_Rules::FingExit).

@@ -159,7 +159,14 @@ void MusicUtil::PlayBGMusic(std::string_view clipName) {
   if (clip == nullptr || bg == nullptr) return;
   bg->Stop();
   bg->SetClip(clip);
+  bg->SetVolume(MusicInfo.BGValue);
   bg->Play();
+}
+
+bool MusicUtil::IsBGMusicPlaying(std::string_view clipName) const {
+  const AudioSource* bg = BgSource.Get();
+  const AudioClip* clip = FindClip(clipName);
+  return bg != nullptr && clip != nullptr && bg->Clip() == clip && bg->IsPlaying();
 }
 
 void MusicUtil::StopAllEffectMusic() {

@@ -60,8 +60,12 @@ class MusicUtil : public platform::Component {
   // `isCover`, every tracked effect is stopped first. Takes an idle effect source, or adds one for good when all
   // are busy.
   void PlayEffectMusic(std::string_view clipName, bool isCover, bool isLoop);
-  // Plays `clipName` on the looping background source; a name without a clip does nothing.
+  // Plays `clipName` on the looping background source at the background volume; a name without a clip does
+  // nothing.
   void PlayBGMusic(std::string_view clipName);
+  // True while the background source plays the clip `clipName`.
+  bool IsBGMusicPlaying(std::string_view clipName) const;
+  bool HasClip(std::string_view clipName) const { return FindClip(clipName) != nullptr; }
   // Stops every tracked effect; the per-frame clean-up then lets go of them.
   void StopAllEffectMusic();
   // Stops and forgets the effects started under `clipName`.

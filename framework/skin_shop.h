@@ -49,7 +49,9 @@ class SkinShop : public ViewPage {
   }
 
   static constexpr int kColumns = 3;
-  static constexpr const char* kTooFewCoinsTip = "Have not to reach more yet.";
+  // Plain words for a skin too dear and for one just bought (language table keys).
+  static constexpr const char* kTooFewCoinsTip = "Not enough coins for this skin.";
+  static constexpr const char* kBoughtTip = "Skin bought: your figures wear it now.";
   static constexpr float kEntryGap = 20;
 
   const std::vector<platform::Ref<Entry>>& Entries() const { return _skinTargets; }
@@ -132,6 +134,7 @@ class SkinShop : public ViewPage {
       info.Save();
       RefreshUI();
       RefreshMainPage();
+      if (auto* tips = ViewMgr::GetViewPage<TipsPanel>()) tips->OpenTips(kBoughtTip);
     }
     MusicUtil::Instance()->PlayEffectMusic("Button", false, false);
   }

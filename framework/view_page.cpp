@@ -30,13 +30,19 @@ void ViewPage::Show() {
   if (platform::EventStream::Active()) platform::EventStream::Emit("page_shown", {{"page", TypeName()}});
   MusicUtil::Instance()->PlayEffectMusic("Click", false, false);
   SetFadeGroup();
-  if (CanvasGroup* group = _fadeGroup.Get()) group->alpha = 0;
+  if (CanvasGroup* group = _fadeGroup.Get()) {
+    group->alpha = 0;
+    group->blocksRaycasts = true;
+  }
   Fade(1, false);
 }
 
 void ViewPage::Hide() {
   if (platform::EventStream::Active()) platform::EventStream::Emit("page_hidden", {{"page", TypeName()}});
   MusicUtil::Instance()->PlayEffectMusic("Close", false, false);
+  // A page on its way out lets touches through to what it uncovers (the board of a level just started).
+  SetFadeGroup();
+  if (CanvasGroup* group = _fadeGroup.Get()) group->blocksRaycasts = false;
   Fade(0, true);
 }
 

@@ -27,6 +27,8 @@ class Zel_IngameMenu final : public YX::ViewPage {
   platform::Ref<platform::Object> HintAd;
   // Optional: the coin counter of the top bar.
   platform::Ref<platform::ui::Text> CoinText;
+  // The first level's line of guidance; hidden unless the guidance shows it. May be left empty.
+  platform::Ref<platform::ui::Text> GuideText;
 
   template <class V>
   void Fields(V& v) {
@@ -40,6 +42,7 @@ class Zel_IngameMenu final : public YX::ViewPage {
     v("HintCoin", HintCoin);
     v("HintAd", HintAd);
     v("CoinText", CoinText);
+    v("GuideText", GuideText);
   }
 
   // The buttons' handlers, then RefreshUI.

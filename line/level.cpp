@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/debug.h"
 #include "platform/physics/collider_2d.h"
@@ -10,6 +11,7 @@
 #include "framework/tween_timer_tool.h"
 #include "framework/view_mgr.h"
 #include "line/destination.h"
+#include "line/guide.h"
 #include "line/lose_menu.h"
 #include "line/mgr.h"
 #include "line/monster.h"
@@ -43,6 +45,7 @@ void ReportEnd(int result) {
 
 void Zel_Level::Start() {
   Scan();
+  if (Zel_Guide::Wanted(*this)) GetObject()->AddComponent<Zel_Guide>();
 }
 
 void Zel_Level::Scan() {
@@ -118,6 +121,7 @@ bool Zel_Level::IsLive() const {
 }
 
 void Zel_Level::LineFinish() {
+  if (Zel_Guide* guide = GetComponent<Zel_Guide>()) guide->Done();
   ++lineIndex;
   if (lineIndex < static_cast<int32_t>(lines.size())) return;
   for (auto& line : lines)
@@ -144,8 +148,14 @@ void Zel_Level::MoveFinish(bool b) {
         0);
     return;
   }
+  if (_loseReason == Zel_LoseReason::None) _loseReason = Zel_LoseReason::WrongDoor;
   YX::ViewMgr::ShowViewPage<Zel_LoseMenu>();
   ReportEnd(0);
+}
+
+void Zel_Level::LoseGame(float time, Zel_LoseReason reason) {
+  if (!_islose && _loseReason == Zel_LoseReason::None) _loseReason = reason;
+  LoseGame(time);
 }
 
 void Zel_Level::LoseGame(float time) {
@@ -188,6 +198,8 @@ bool Zel_Level::ShowHint() {
     return false;
   }
   hint->SetActive(true);
+  // Shown again after the first-level guidance hid it: its pointers are still on their rounds.
+  if (std::exchange(_hintStarted, true)) return true;
   for (int i = 0; i < hint->ChildCount(); ++i) StartRoutine(HintPath(hint->GetChild(i)));
   return true;
 }

@@ -18,6 +18,9 @@
 #include "line/player.h"
 #include "line/player_rig.h"
 
+// Why a level was lost, for the lose page; the first cause of a level is the one kept.
+enum class Zel_LoseReason { None, Met, Monster, Trap, WrongDoor };
+
 class Zel_Level final : public platform::Component {
  public:
   std::vector<platform::Ref<Zel_Male>> males;
@@ -64,6 +67,8 @@ class Zel_Level final : public platform::Component {
   void MoveFinish(bool b);
   // A loss by contact, shown after `time` seconds; later calls are ignored.
   void LoseGame(float time);
+  void LoseGame(float time, Zel_LoseReason reason);
+  Zel_LoseReason LoseReason() const { return _loseReason; }
   // The fight animation at `pos`, once per level.
   void CreateFight(platform::Vec3 pos);
   // Shows the hint and starts one endless pointer routine per hint path. False (logged, nothing shown) when the
@@ -84,5 +89,7 @@ class Zel_Level final : public platform::Component {
 
   platform::Ref<Zel_FightAnim> _fightAnim;
   bool _islose = false;
+  bool _hintStarted = false;
+  Zel_LoseReason _loseReason = Zel_LoseReason::None;
   bool _scanned = false;
 };

@@ -8,6 +8,7 @@
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
 #include "line/ingame_menu.h"
+#include "line/level.h"
 #include "line/main_menu.h"
 #include "line/mgr.h"
 #include "localisation/language_keyed_text.h"
@@ -53,11 +54,31 @@ void Zel_LoseMenu::PoolAwake() {
   if (auto* b = BackBtn.Get()) b->onClick.AddListener(this, [this] { OnBack(); });
 }
 
+const char* Zel_LoseMenu::ReasonKey(Zel_LoseReason reason) {
+  switch (reason) {
+    case Zel_LoseReason::Met:
+      return "Two figures ran into each other.";
+    case Zel_LoseReason::Monster:
+      return "A monster caught a figure.";
+    case Zel_LoseReason::Trap:
+      return "A figure walked into a trap.";
+    case Zel_LoseReason::WrongDoor:
+      return "A figure reached the wrong door.";
+    case Zel_LoseReason::None:
+      break;
+  }
+  return "";
+}
+
 void Zel_LoseMenu::Show() {
   YX::ViewPage::Show();
   YX::MusicUtil::Instance()->PlayEffectMusic("Lose", false, false);
   const int32_t level = Zel_Mgr::Instance()->GetLevel();
   Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(level));
+  const Zel_Level* board = Zel_Mgr::Instance()->GetLevelInstance();
+  // An empty key shows nothing: a level left without a loss has no reason to give.
+  Tembrik::ToolUtil::LanguageKeyedText::Set(Reason.Get(),
+                                            ReasonKey(board ? board->LoseReason() : Zel_LoseReason::None));
   const std::string key = YX::LevelSkip::FailKey(level);
   const int32_t n = platform::Prefs::GetInt(key, 1);
   ServiceLog("game_end_fail:" + std::to_string(n));

@@ -11,6 +11,8 @@
 #include "platform/ui/text.h"
 #include "framework/view_page.h"
 
+enum class Zel_LoseReason;
+
 class Zel_LoseMenu final : public YX::ViewPage {
  public:
   // Optional: "Level " + the level lost.
@@ -18,6 +20,11 @@ class Zel_LoseMenu final : public YX::ViewPage {
   platform::Ref<platform::ui::Button> SkipBtn;
   platform::Ref<platform::ui::Button> Replay;
   platform::Ref<platform::ui::Button> BackBtn;
+  // Why the level was lost, in the player's language; may be left empty.
+  platform::Ref<platform::ui::Text> Reason;
+
+  // The language table key that explains `reason` (empty for none).
+  static const char* ReasonKey(Zel_LoseReason reason);
 
   template <class V>
   void Fields(V& v) {
@@ -26,6 +33,7 @@ class Zel_LoseMenu final : public YX::ViewPage {
     v("SkipBtn", SkipBtn);
     v("Replay", Replay);
     v("BackBtn", BackBtn);
+    v("Reason", Reason);
   }
 
   void PoolAwake() override;

@@ -219,7 +219,7 @@ void Zel_Player::OnTriggerEnter2D(platform::Collider2D& other) {
   if (them->CompareTag("Player")) {
     Zel_Level* level = Level.Get();
     const platform::Vec3 mid = (me->Position() + them->Position()) * 0.5f;
-    if (level) level->LoseGame(1.0f);
+    if (level) level->LoseGame(1.0f, Zel_LoseReason::Met);
     if (_move) StopRoutine(_move);
     _move = 0;
     me->SetActive(false);
@@ -228,7 +228,9 @@ void Zel_Player::OnTriggerEnter2D(platform::Collider2D& other) {
   }
   if (them->CompareTag("Trap")) {
     PlayEffect("Dead");
-    if (Zel_Level* level = Level.Get()) level->LoseGame(0.5f);
+    // Monsters hunt as moving traps; the monster's visual is a child of the trap it moves.
+    const bool monster = them->GetComponentInChildren<Zel_Monster>(true) || them->GetComponentInParent<Zel_Monster>();
+    if (Zel_Level* level = Level.Get()) level->LoseGame(0.5f, monster ? Zel_LoseReason::Monster : Zel_LoseReason::Trap);
     if (_move) StopRoutine(_move);
     _move = 0;
     if (auto* animator = them->GetComponent<platform::Animator>()) animator->SetEnabled(true);

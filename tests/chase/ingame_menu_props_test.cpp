@@ -1,5 +1,6 @@
 // The in-game page's props on a real board (the chase test content's first normal level): a barrier is paid
-// only once it is in place, the undo is paid even with nothing to undo, and the extra step either way.
+// only once it is in place, the undo is paid even with nothing to undo (but refused, unpaid, while figures walk),
+// and the extra step either way.
 #include <gtest/gtest.h>
 
 #include "platform/core/debug.h"
@@ -62,7 +63,9 @@ TEST_F(PropsTest, ABarrierIsPaidOnceItIsInPlace) {
 TEST_F(PropsTest, ABarrierGivenUpCostsNothingAndANewOneReplacesThePendingPayment) {
   mgr->Info.Coin = 100;
   page->OnObstacle();
-  Police(board)->OnPointerDown();  // the player turns to a police figure instead
+  // A first end, then the same node again: the player gives the barrier up.
+  Node(board, Road().first)->OnPointerDown();
+  Node(board, Road().first)->OnPointerDown();
   Frames(30);
   EXPECT_EQ(mgr->Info.Coin, 100);
 
@@ -88,6 +91,31 @@ TEST_F(PropsTest, UndoIsPaidEvenWithNothingToUndoAndTheExtraStepGivesTwoSteps) {
   page->OnAddStep();
   EXPECT_EQ(mgr->Info.Coin, 0);
   EXPECT_EQ(board->GetStepNum(), 2);
+}
+
+TEST_F(PropsTest, UndoWhileFiguresWalkOrAfterTheLevelEndedIsRefusedUnpaid) {
+  platform::LogCapture log;  // the test content has no tips page for the refusal's message
+  mgr->Info.Coin = 100;
+  Vok_Police* police = Police(board);
+  const int from = police->GetIndex();
+  police->OnPointerDown();
+  const auto moves = board->GetMovePos(from, PlayerType::Police);
+  ASSERT_FALSE(moves.empty());
+  Node(board, moves.front())->OnPointerDown();
+  Frames(10);
+  page->OnReplay();  // the police walk
+  Frames(30);
+  ASSERT_TRUE(board->IsOpponentsTurn());
+  page->OnReplay();  // the thief walks
+  Frames(60);
+  ASSERT_TRUE(board->IsOver());  // he reached an exit
+  page->OnReplay();
+  Frames(60);
+  EXPECT_EQ(mgr->Info.Coin, 100);
+  EXPECT_TRUE(ad->requests.empty());
+  EXPECT_EQ(police->GetIndex(), moves.front()) << "nothing walked back";
+  EXPECT_TRUE(board->GetThief()->HasMoved());
+  EXPECT_TRUE(board->Pos[board->GetThief()->GetIndex()]->IsExit);
 }
 
 TEST_F(PropsTest, TheAdvertPathGivesThePropWithoutTakingCoins) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "chase/guide.h"
 #include "chase/ingame_menu.h"
 #include "chase/lose_menu.h"
 #include "chase/main_menu.h"
@@ -184,6 +185,68 @@ TEST(ChasePageTemplatesTest, ShippedTemplatesCarryTheirPages) {
   EXPECT_TRUE(ingame->CoinText);
   EXPECT_EQ(log.Errors(), 0);
   platform::ProcessState::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MgrTest, FirstLevelGuidanceShowsUntilTheFirstMoveAndThenNeverAgain) {
+  Vok_Mgr* mgr = Vok_Mgr::Instance();
+  const auto guided = [&] {
+    Frames(3);
+    Vok_Level* board = mgr->GetBoard();
+    Vok_Guide* guide = board ? board->GetComponent<Vok_Guide>() : nullptr;
+    return guide && !guide->IsDone() ? guide : nullptr;
+  };
+  auto* page = YX::ViewMgr::GetViewPage<Vok_IngameMenu>();
+  ASSERT_TRUE(page->GuideText);
+
+  // Left before the first move: shown again next time.
+  mgr->StartGame();
+  ASSERT_NE(guided(), nullptr);
+  EXPECT_TRUE(page->GuideText->GetObject()->ActiveSelf());
+  EXPECT_EQ(page->GuideText->text, Vok_Guide::kLineKey);
+  mgr->BackMenu();
+  EXPECT_FALSE(page->GuideText->GetObject()->ActiveSelf());
+  mgr->StartGame();
+  Vok_Guide* guide = guided();
+  ASSERT_NE(guide, nullptr);
+  Vok_Level* board = mgr->GetBoard();
+
+  // The pointer shows the police figure, then a spot it may walk to that is not an exit.
+  Vok_Police* police = Police(board);
+  platform::Object* pointer = guide->Pointer();
+  ASSERT_NE(pointer, nullptr);
+  EXPECT_NEAR(pointer->Position().x, police->GetObject()->Position().x, 0.01f);
+  Wait(1.2f);
+  const auto moves = board->GetMovePos(police->GetIndex(), PlayerType::Police);
+  int shown = -1;
+  for (int m : moves)
+    if (const platform::Vec3 at = Node(board, m)->GetObject()->Position();
+        std::abs(pointer->Position().x - at.x) + std::abs(pointer->Position().y - at.y) < 0.01f)
+      shown = m;
+  ASSERT_GE(shown, 0);
+  EXPECT_FALSE(Node(board, shown)->IsExit);
+  const platform::Object* glow = board->GetObject()->Find(Vok_Guide::kGlowName);
+  ASSERT_NE(glow, nullptr);
+  EXPECT_TRUE(glow->ActiveSelf());
+  EXPECT_EQ(glow->Position(), Node(board, shown)->GetObject()->Position());
+
+  Step(board, 0, shown);
+  EXPECT_TRUE(guide->IsDone());
+  EXPECT_FALSE(page->GuideText->GetObject()->ActiveSelf());
+  EXPECT_EQ(Prefs::GetInt(Vok_Guide::kSeenKey), 1);
+  Frames(1);
+  EXPECT_EQ(board->GetObject()->Find(Vok_Guide::kPointerName), nullptr);
+  EXPECT_EQ(board->GetObject()->Find(Vok_Guide::kGlowName), nullptr);
+
+  mgr->AgainGame();
+  EXPECT_EQ(guided(), nullptr);
+  Relaunch();
+  Vok_Mgr::Instance()->StartGame();
+  mgr = Vok_Mgr::Instance();
+  EXPECT_EQ(guided(), nullptr);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ TEST_F(PagesTest, BuyingASkinWithExactlyItsPriceLeavesNoCoinsAndPutsItInUse) {
   second->Buy.Get()->onClick.Invoke();
   EXPECT_EQ(mgr->Info.Coin, price - 1);
   EXPECT_EQ(mgr->Info.SkinIndex, 0);
-  EXPECT_EQ(ViewMgr::GetViewPage<YX::TipsPanel>()->GetObject()->ChildCount(), 1);  // "Have not to reach more yet."
+  EXPECT_EQ(ViewMgr::GetViewPage<YX::TipsPanel>()->GetObject()->ChildCount(), 1);  // "Not enough coins for this skin."
 
   mgr->Info.Coin = price;
   second->Buy.Get()->onClick.Invoke();

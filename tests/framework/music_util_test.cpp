@@ -8,6 +8,7 @@
 
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
+#include "framework/scene_music.h"
 #include "framework_fixture.h"
 
 using platform::AudioSource;
@@ -254,6 +255,32 @@ TEST_F(MusicUtilTest, BackgroundSourceSwitchVolumeAndTheMuteAll) {
   music->CheckMusicInfo();
   EXPECT_FALSE(bg->Mute());
   EXPECT_FALSE(music->AllEffectSources.front()->Mute());
+}
+
+TEST_F(MusicUtilTest, ASceneStartsItsTrackAtTheStoredVolumeAndASceneWithTheSameTrackLetsItRun) {
+  Prefs::SetString(kKey, R"({"BGValue":0.4,"EffectValue":1.0,"IsBgMusic":false,"IsEffectMusic":true,"IsShake":true})");
+  int started = 0;
+  platform::Audio::OnPlay([&](const AudioSource& s) { started += s.Clip()->Path() == "Audio/Long"; });
+  const auto scene = [](const char* clip) {
+    platform::Object::Create("SceneMusic")->AddComponent<YX::SceneMusic>()->clip = clip;
+    Frames(1);
+  };
+  scene("Long");
+  AudioSource* bg = MusicUtil::Instance()->BgSource.Get();
+  ASSERT_TRUE(bg->IsPlaying());
+  EXPECT_TRUE(bg->Loop());
+  EXPECT_FLOAT_EQ(bg->Volume(), 0.4f);
+  EXPECT_TRUE(bg->Mute());  // the switch is off: it plays silently, and switching on is heard at once
+  MusicUtil::Instance()->SetBgMusicSwitch(true);
+  EXPECT_FALSE(bg->Mute());
+  Frames(30);
+  scene("Long");
+  EXPECT_EQ(started, 1);
+
+  LogCapture log;
+  scene("Nothing");
+  EXPECT_EQ(log.Warnings("no clip \"Nothing\""), 1);
+  EXPECT_TRUE(bg->IsPlaying());
 }
 
 TEST_F(MusicUtilTest, TheVibrationSwitchIsStored) {

@@ -25,6 +25,7 @@ class Counted : public YX::ViewPage {
     ++Awakened;
   }
   float Alpha() const { return _fadeGroup ? _fadeGroup->alpha : -1.f; }
+  bool BlocksTouches() const { return _fadeGroup && _fadeGroup->blocksRaycasts; }
 };
 class TopPage : public Counted {};     // Layout 2
 class BasePage : public Counted {};    // Layout 0
@@ -112,15 +113,18 @@ TEST_F(ViewMgrTest, HideFadesOutWithCloseThenDeactivates) {
   EXPECT_FALSE(page->GetObject()->ActiveSelf());
 }
 
-TEST_F(ViewMgrTest, ShowingAgainWhileAHideRunsLeavesThePageShown) {
+TEST_F(ViewMgrTest, ShowingAgainWhileAHideRunsLeavesThePageShownAndAFadingOutPageLetsTouchesThrough) {
   auto* page = ViewMgr::ShowViewPage<TopPage>();
+  EXPECT_TRUE(page->BlocksTouches());
   Frames(40);
   ViewMgr::HideViewPage<TopPage>();
+  EXPECT_FALSE(page->BlocksTouches());  // at once, while it still fades
   Frames(10);
   ViewMgr::ShowViewPage<TopPage>();
   Frames(60);
   EXPECT_TRUE(page->GetObject()->ActiveSelf());
   EXPECT_EQ(page->Alpha(), 1.f);
+  EXPECT_TRUE(page->BlocksTouches());
 }
 
 TEST_F(ViewMgrTest, HideBeforeAnyShowMakesNothing) {

@@ -8,6 +8,7 @@
 #include "platform/core/debug.h"
 #include "framework/main_mgr.h"
 #include "framework/view_mgr.h"
+#include "line/guide.h"
 #include "line/ingame_menu.h"
 #include "line/lose_menu.h"
 #include "line/main_menu.h"
@@ -215,6 +216,59 @@ TEST(LinePageTemplates, EveryShippedPageLoadsWithItsControls) {
   EXPECT_NE(lose->LevelText.Get(), nullptr);
   EXPECT_EQ(log.Errors(), 0);
   platform::ProcessState::Reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MgrTest, FirstLevelGuidanceShowsUntilTheFirstLineAndThenNeverAgain) {
+  Zel_Mgr* mgr = Zel_Mgr::Instance();
+  auto* page = YX::ViewMgr::GetViewPage<Zel_IngameMenu>();
+  ASSERT_TRUE(page->GuideText);
+  const auto guide = [&]() -> Zel_Guide* {
+    Frames(2);
+    Zel_Level* level = mgr->GetLevelInstance();
+    Zel_Guide* g = level ? level->GetComponent<Zel_Guide>() : nullptr;
+    return g && !g->IsDone() ? g : nullptr;
+  };
+  mgr->StartGame();
+  Zel_Guide* shown = guide();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(page->GuideText->GetObject()->ActiveSelf());
+  EXPECT_EQ(page->GuideText->text, Zel_Guide::kLineKey);
+
+  mgr->GetLevelInstance()->LineFinish();
+  EXPECT_TRUE(shown->IsDone());
+  EXPECT_FALSE(page->GuideText->GetObject()->ActiveSelf());
+  EXPECT_EQ(Prefs::GetInt(Zel_Guide::kSeenKey), 1);
+  mgr->AgainGame();
+  EXPECT_EQ(guide(), nullptr);
+}
+
+TEST_F(MgrTest, TheGuidanceShowsTheLevelsHintPointerAndHidesItWithTheFirstLine) {
+  // The shipped first level's hint: a pointer from the figure to its door.
+  platform::Object* root = platform::Object::Create("Level1");
+  platform::Object* hint = platform::Object::Create("Hint", root);
+  platform::Object* path = platform::Object::Create("Path0", hint);
+  platform::Object::Create("Pointer", path);
+  platform::Object::Create("P0", path);
+  platform::Object::Create("P1", path)->SetPosition({0, 2, 0});
+  platform::LogCapture quiet;  // a hint alone: the scan reports the missing figures
+  Zel_Level* level = root->AddComponent<Zel_Level>();
+  Frames(2);
+  auto* guide = root->AddComponent<Zel_Guide>();
+  Frames(1);
+  EXPECT_TRUE(hint->ActiveSelf());
+  const platform::Object* pointer = path->GetChild(0);
+  Wait(0.2f);  // 5 units a second from (0, 0) towards (0, 2): halfway
+  guide->Done();
+  EXPECT_FALSE(hint->ActiveSelf());
+  // A hint bought afterwards shows the same pointer on its round, not a second round fighting it.
+  EXPECT_TRUE(level->ShowHint());
+  EXPECT_TRUE(hint->ActiveSelf());
+  Wait(0.1f);
+  EXPECT_NEAR(pointer->Position().y, 1.5f, 0.15f);
 }
 
 }  // namespace

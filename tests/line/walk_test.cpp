@@ -62,6 +62,7 @@ TEST_F(WalkTest, CrossingFiguresFightOnceAndTheLevelIsLostOneSecondLater) {
   EXPECT_NEAR(at.x, 0, 0.3f);
   EXPECT_EQ(Count("Combat"), 1);
   EXPECT_TRUE(level->IsLose());
+  EXPECT_EQ(level->LoseReason(), Zel_LoseReason::Met);
   Wait(0.9f);
   EXPECT_EQ(Shown("Zel_LoseMenu"), 0);
   Wait(0.15f);
@@ -90,6 +91,7 @@ TEST_F(WalkTest, ATrapLosesHalfASecondLaterAndALaterArrivalWinsNothing) {
   }
   ASSERT_EQ(Count("Dead"), 1);
   EXPECT_TRUE(animator->Enabled());
+  EXPECT_EQ(level->LoseReason(), Zel_LoseReason::Trap);
   const Vec3 died = Player(level, 0)->GetObject()->Position();
   Wait(0.4f);
   EXPECT_EQ(Shown("Zel_LoseMenu"), 0);
@@ -126,6 +128,7 @@ TEST_F(WalkTest, AllCorrectWinsOneSecondAfterTheLastArrivalAndOneWrongLosesAtOnc
       EXPECT_EQ(Shown("Zel_WinMenu"), 1);
     } else {
       EXPECT_EQ(Shown("Zel_LoseMenu"), 1);
+      EXPECT_EQ(level->LoseReason(), Zel_LoseReason::WrongDoor);
     }
     EXPECT_EQ(GameEnds(), endsBefore + 1);
     Wait(2);
@@ -202,6 +205,7 @@ TEST_F(WalkTest, AMonsterThatCatchesAFigureKillsIt) {
   Wait(1.5f);
   EXPECT_EQ(Count("Dead"), 1);
   EXPECT_TRUE(level->IsLose());
+  EXPECT_EQ(level->LoseReason(), Zel_LoseReason::Monster);
   Wait(1.5f);
   EXPECT_FALSE(Player(level, 0)->GetIsMoveFinish());
   EXPECT_EQ(Shown("Zel_LoseMenu"), 1);

@@ -131,5 +131,9 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  if (options.version) {
+    std::puts(app::VersionText());
+    return 0;
+  }
   return options.headless ? RunHeadless(options) : RunWindow(options);
 }

@@ -35,7 +35,8 @@ const char* UsageText() {
         "       puzzle --headless --script FILE [options]   the same game without a window\n\noptions:\n";
     for (const Row& row : rows) {
       std::string about = row.about;
-      for (std::size_t at = 0; (at = about.find('\n', at)) != std::string::npos; at += 26) about.insert(at + 1, 25, ' ');
+      for (std::size_t at = 0; (at = about.find('\n', at)) != std::string::npos; at += 26)
+        about.insert(at + 1, 25, ' ');
       char line[64];
       std::snprintf(line, sizeof line, "  %-22s ", row.option);
       out += line + about + "\n";

@@ -46,6 +46,15 @@ std::unique_ptr<platform::FrameRunner> OpenAppWindow(std::string& error) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool chosen = asked && *asked;
   const char* hint = "; run it under xvfb-run, or without a window: puzzle --headless --script FILE";
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (!chosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+    // Asked first, so the display libraries SDL would try print nothing of their own.
+    error = std::string("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)") + hint;
+    return nullptr;
+  }
   VideoRef video;
   if (!video.ok) {
     error = std::string("no display to open a window on (") + SDL_GetError() + ")" + hint;

@@ -138,6 +138,9 @@ bool SdlWindow::IsMinimised() const {
 
 void SdlWindow::GetRect(int& x, int& y, int& w, int& h) const {
   SDL_GetWindowPosition(_window, &x, &y);
+  // The place of the frame, which is what SDL_CreateWindow positions; the desktop adds its borders around it.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) x -= left, y -= top;
   SDL_GetWindowSize(_window, &w, &h);
 }
 

@@ -52,7 +52,7 @@ class SdlWindow : public Window {
   bool SetFullscreen(bool on);
   bool IsFullscreen() const;
   bool IsMinimised() const;
-  // The normal window's place and size in screen coordinates.
+  // The normal window's place (of its frame, borders included) and size (inside the borders) on the screen.
   void GetRect(int& x, int& y, int& w, int& h) const;
   // The window icon, from a PNG file; false (logged) when it cannot be read.
   bool SetIcon(const std::string& pngFile);

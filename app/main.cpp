@@ -137,6 +137,8 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(app::UsageText(), stdout);
+    std::printf("\nthe content folder this program uses by default: %s\n",
+                platform::Assets::DefaultRoot().string().c_str());
     return 0;
   }
   if (options.version) {

@@ -268,8 +268,8 @@ TYPED_TEST(FigureTest, SkinsSwitchAttachmentsAndTheDefaultSkinFillsWhatASkinLack
   // Colours drawn: slot colour x part colour x component colour.
   auto drew = [](Color c) {
     for (const DrawVertex& v : RenderSystem::LastFrame().Vertices())
-      if (std::fabs(v.color.r - c.r) < kSkeletonEps && std::fabs(v.color.g - c.g) < kSkeletonEps && std::fabs(v.color.b - c.b) < kSkeletonEps &&
-          std::fabs(v.color.a - c.a) < kSkeletonEps)
+      if (std::fabs(v.color.r - c.r) < kSkeletonEps && std::fabs(v.color.g - c.g) < kSkeletonEps &&
+          std::fabs(v.color.b - c.b) < kSkeletonEps && std::fabs(v.color.a - c.a) < kSkeletonEps)
         return true;
     return false;
   };

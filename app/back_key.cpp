@@ -86,11 +86,11 @@ std::string GoBack(std::function<void()> quit) {
   for (Object* root : scene.Roots())
     if (auto* b = FindBackButton(root, {"BackBtn", "HomeBtn"})) return Click(b);
   if (scene.BuildIndex() > 0) {
-    if (auto* mgr = platform::FindObjectOfType<Main_Mgr>()) {
+    if (auto* mgr = platform::FindObjectOfType<Main_Mgr>())
       mgr->LoadScene(0);
-      return "start page";
-    }
-    return "nothing (no scene switcher)";
+    else
+      platform::SceneManager::LoadScene(0);  // a scene with no switcher of its own (the show-room)
+    return "start page";
   }
   // 4. The start page: ask first (an open dialog took the key in step 1).
   static ConfirmDialogs dialogs;

@@ -205,7 +205,7 @@ bool Driver::RunLine(const std::string& line, int number) {
 int Driver::Run(std::istream& script) {
   std::string line;
   int number = 0, failed = 0;
-  while (std::getline(script, line)) {
+  while (!_stopped && std::getline(script, line)) {
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are allowed
     if (!RunLine(line, number)) ++failed;

@@ -36,6 +36,8 @@ class Driver {
   // Runs every line of `script`; a bad line gives an "error" event naming it and the run goes on. Returns the
   // number of lines that failed.
   int Run(std::istream& script);
+  // Ends the run after the current line (the app quit).
+  void Stop() { _stopped = true; }
   // Runs one line (1-based number for messages).
   bool RunLine(const std::string& line, int number);
 
@@ -51,6 +53,7 @@ class Driver {
   std::map<std::string, Command, std::less<>> _commands;
   int _eventListener = 0;
   int _logListener = 0;
+  bool _stopped = false;
 };
 
 }  // namespace app

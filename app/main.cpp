@@ -11,6 +11,7 @@
 
 #include "platform/assets/assets.h"
 #include "platform/backend/frame_runner.h"
+#include "platform/core/log_file.h"
 #include "platform/input/pointer_router.h"
 #include "platform/platform.h"
 #include "platform/store/sqlite_prefs_backend.h"
@@ -21,6 +22,8 @@
 #include "app/options.h"
 #include "app/play_events.h"
 #include "app/service_wiring.h"
+#include "app/shell_commands.h"
+#include "app/window_shell.h"
 
 namespace {
 
@@ -84,6 +87,7 @@ int RunHeadless(const app::Options& options) {
   app::Driver driver(std::cout, hooks);
   app::AddMediaCommands(driver, *runner);
   app::AddServiceCommands(driver);
+  app::AddShellCommands(driver);
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();
@@ -103,17 +107,21 @@ int RunHeadless(const app::Options& options) {
 }
 
 int RunWindow(const app::Options& options) {
+  const std::filesystem::path dataDir = platform::UserDataDir(options.dataDir);
+  platform::LogFile logFile(dataDir / "puzzle.log", 1 << 20, 2);
   std::string error;
-  auto runner = platform::FrameRunner::OpenWindow({}, error);
+  if (!logFile.Open(error)) std::fprintf(stderr, "puzzle: %s; the log goes to stderr only\n", error.c_str());
+  platform::QuietConsole console(logFile, std::cerr, options.verbose || !logFile.IsOpen());
+  std::string notice = OpenStore(options);
+  if (!notice.empty()) platform::Debug::LogWarning(notice);
+  auto runner = app::OpenAppWindow(error);
   if (!runner) {
-    std::fprintf(stderr, "puzzle: cannot open a window: %s\n", error.c_str());
+    std::fprintf(stderr, "puzzle: %s\n", error.c_str());
     return 1;
   }
   platform::Audio::UseSdl();
-  std::string notice = OpenStore(options);
-  if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
   BootProcess(options);
-  runner->Run();
+  app::RunAppWindow(*runner);
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();
@@ -131,6 +139,12 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(app::UsageText(), stdout);
+    std::printf("\nthe content folder this program uses by default: %s\n",
+                platform::Assets::DefaultRoot().string().c_str());
+    return 0;
+  }
+  if (options.version) {
+    std::puts(app::VersionText());
     return 0;
   }
   return options.headless ? RunHeadless(options) : RunWindow(options);

@@ -1,19 +1,66 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/language_choice.h"
 
 namespace app {
 
+// The help text, one row per option; a new option adds its row here.
 const char* UsageText() {
-  return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR]\n"
-         "       puzzle --headless --script FILE [same options]\n"
-         "  --lang CODE   show and store this language: en pt ja th ru ms vi ar tr fil zh-CN de id es fr zh-TW ko\n"
-         "                pt-BR es-MX (or a column name: En PT JP Thai Ru My Vi Ar Tr Phi CN De IDN Es Fr TW Kr Br "
-         "MX)\n"
-         "  --country CC  the device country (two letters, like JP); at first start it picks the language\n";
+  static const std::string text = [] {
+    struct Row {
+      const char* option;
+      const char* about;
+    };
+    static const Row rows[] = {
+        {"--help, -h", "this text"},
+        {"--version", "the version"},
+        {"--verbose", "also print the log file's lines (service and game messages) on stderr"},
+        {"--data-dir DIR",
+         "the player's data folder: settings store, log file, analytics files (default\n"
+         "$XDG_DATA_HOME/pocket-puzzles, else ~/.local/share/pocket-puzzles)"},
+        {"--lang CODE",
+         "show and store this language: en pt ja th ru ms vi ar tr fil zh-CN de id es fr\n"
+         "zh-TW ko pt-BR es-MX (or a column name: En PT JP Thai Ru My Vi Ar Tr Phi CN De\n"
+         "IDN Es Fr TW Kr Br MX)"},
+        {"--country CC", "the device country (two letters, like JP); at first start it picks the language"},
+        {"--assets DIR", "the content folder (default: found next to the program, or in ../share/pocket-puzzles)"},
+        {"--seed N", "the random seed, 0 to 4294967295 (default: from the clock)"},
+        {"--headless", "no window: run the headless driver (needs --script)"},
+        {"--script FILE", "the driver's script: one JSON command a line; one JSON event a line on stdout"},
+    };
+    std::string out =
+        "usage: puzzle [options]                      the game in a window\n"
+        "       puzzle --headless --script FILE [options]   the same game without a window\n\noptions:\n";
+    for (const Row& row : rows) {
+      std::string about = row.about;
+      for (std::size_t at = 0; (at = about.find('\n', at)) != std::string::npos; at += 26)
+        about.insert(at + 1, 25, ' ');
+      char line[64];
+      std::snprintf(line, sizeof line, "  %-22s ", row.option);
+      out += line + about + "\n";
+    }
+    out +=
+        "\nheadless driver commands (positions in design pixels of the 720 x 1334 frame):\n"
+        "  {\"wait\": s} {\"frames\": n} {\"tap\": [x, y]} {\"drag\": [[x, y], ...], \"seconds\": s}\n"
+        "  {\"tap_object\": \"path\"} {\"click\": \"path/of/button\"} {\"key\": \"Escape\"}\n"
+        "  {\"dump\": \"path\"} {\"prefs\": \"key\"} {\"set_prefs\": {...}} {\"load_scene\": index}\n"
+        "  {\"clock\": \"yyyy-MM-dd HH:mm:ss\"} {\"advance_clock\": s} {\"background\": s}\n"
+        "  {\"ads\": {...}} {\"online\": bool} {\"screenshot\": \"file.png\"} {\"event_file\": \"analytics\"}\n"
+        "  {\"restart\": true}\n"
+        "example:  echo '{\"wait\": 1}' > s.jsonl && puzzle --headless --script s.jsonl\n"
+        "\nkeys in the window: Esc back (asks before quitting on the start page), F11 or Alt+Enter fullscreen\n";
+    return out;
+  }();
+  return text.c_str();
+}
+
+const char* VersionText() {
+  return "puzzle " PUZZLE_VERSION;
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -32,6 +79,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.headless = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
+    } else if (arg == "--version") {
+      out.version = true;
+    } else if (arg == "--verbose") {
+      out.verbose = true;
     } else if (arg == "--script") {
       if (!value(out.script)) return false;
     } else if (arg == "--seed") {

@@ -17,10 +17,15 @@ struct Options {
   std::string country;                 // --country CC
   std::string assets;                  // --assets DIR (content root)
   bool help = false;
+  bool version = false;  // --version
+  bool verbose = false;  // --verbose: the log file's lines on stderr too
 };
 
 // Parses argv; false with `error` set on an unknown option, a missing value or a malformed number.
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+// The --help text: every option with its values, and the headless driver's commands.
 const char* UsageText();
+// "puzzle 1.2.3".
+const char* VersionText();
 
 }  // namespace app

@@ -96,6 +96,7 @@ class AdCard : public platform::Component {
   void Close() {
     auto closed = std::move(callbacks.closed);
     callbacks = {};
+    GetObject()->SetActive(false);  // gone from this frame on, for the back key too
     platform::Destroy(GetObject());
     if (closed) closed();
   }
@@ -173,6 +174,7 @@ void ConfirmDialogs::Confirm(const sdk::DialogRequest& request, std::function<vo
     if (!*shared) return;  // answered already
     auto fn = std::move(*shared);
     *shared = nullptr;
+    self->SetActive(false);  // gone from this frame on, for the back key too
     platform::Destroy(self.Get());
     fn(accepted);
   };

@@ -6,8 +6,8 @@ option(PUZZLE_PCH "Precompile the common headers" ON)
 set(PUZZLE_PCH_HEADERS
     <algorithm> <cmath> <cstdint> <functional> <map> <memory> <optional> <string> <string_view> <unordered_map>
     <utility> <vector> <nlohmann/json.hpp>
-    "${CMAKE_SOURCE_DIR}/platform/core/debug.h" "${CMAKE_SOURCE_DIR}/platform/core/object.h"
-    "${CMAKE_SOURCE_DIR}/platform/core/schema.h")
+    "${PROJECT_SOURCE_DIR}/platform/core/debug.h" "${PROJECT_SOURCE_DIR}/platform/core/object.h"
+    "${PROJECT_SOURCE_DIR}/platform/core/schema.h")
 
 # puzzle_precompile(target [TESTS]): TESTS adds GoogleTest and GoogleMock.
 function(puzzle_precompile target)

@@ -236,8 +236,12 @@ fs::path Assets::DefaultRoot() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec)
-    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
       if (fs::exists(dir / "assets" / "Scenes" / "build.json", ec)) return dir / "assets";
+      // An installed program: PREFIX/bin/puzzle with its content in PREFIX/share/pocket-puzzles.
+      if (fs::exists(dir / "share" / "pocket-puzzles" / "Scenes" / "build.json", ec))
+        return dir / "share" / "pocket-puzzles";
+    }
   return PUZZLE_ASSET_DIR;
 }
 

@@ -33,8 +33,8 @@ class Assets {
   // Sets the content root, reads its layer names and build list, and installs the scene loader. Clears the cache.
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& Root();
-  // The content root of a normal run: $PUZZLE_ASSETS, else "assets" beside the executable or above it, else the
-  // source tree's.
+  // The content root of a normal run: $PUZZLE_ASSETS, else "assets" beside the executable or above it (or, for an
+  // installed program, PREFIX/share/pocket-puzzles), else the source tree's.
   static std::filesystem::path DefaultRoot();
 
   // The asset at `path` (cached after the first load), or nullptr with one logged error.

@@ -15,7 +15,8 @@
 namespace platform {
 
 std::unique_ptr<FrameRunner> FrameRunner::OpenWindow(const WindowOptions& options, std::string& error) {
-  auto window = SdlWindow::Open(options.title, options.width, options.height, error);
+  auto window = SdlWindow::Open(options.title, options.width, options.height, error,
+                                options.x.value_or(SDL_WINDOWPOS_CENTERED), options.y.value_or(SDL_WINDOWPOS_CENTERED));
   if (!window) return nullptr;
   auto renderer = SdlRenderer::Create(*window, options.vsync, error);
   if (!renderer) return nullptr;
@@ -84,6 +85,15 @@ bool FrameRunner::RunFrame() {
 void FrameRunner::Run() {
   while (RunFrame()) {
   }
+}
+
+void FrameRunner::Idle(int waitMs) {
+  if (_headless) return;
+  SDL_WaitEventTimeout(nullptr, waitMs);
+  _events.clear();
+  _input->Poll(_events);  // pointer events of a window in the background are dropped
+  _events.clear();
+  _lastCounter = 0;  // the next frame is a normal one, not the time spent away
 }
 
 void FrameRunner::StepFrames(int frames) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct WindowOptions {
   int width = 450;  // window pixels; the 720 x 1334 frame is letterboxed into any size
   int height = 834;
   bool vsync = true;
+  std::optional<int> x, y;  // screen position; centred when not given
 };
 
 class FrameRunner {
@@ -35,6 +37,9 @@ class FrameRunner {
   bool RunFrame();
   // Window mode: frames until the window is closed.
   void Run();
+  // Window mode, while the app is in the background: waits up to `waitMs` for the window's events and reads them
+  // (a close, a restore) without running a frame.
+  void Idle(int waitMs);
   // Frames of Time::fixedStep (either mode; the window is still presented each frame).
   void StepFrames(int frames);
   // Fixed frames until `seconds` have passed (at least one when seconds > 0).

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl_backend.h"
 
+#include <SDL_image.h>
+
 #include "platform/core/debug.h"
 
 namespace platform {
@@ -36,9 +38,44 @@ bool TranslateSdlEvent(const SDL_Event& e, const Display& display, PointerEvent&
   }
 }
 
+bool TranslateShellEvent(const SDL_Event& e, ShellEvent& out) {
+  if (e.type == SDL_KEYDOWN) {
+    if (e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+      out = ShellEvent::Back;
+      return true;
+    }
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+      out = ShellEvent::ToggleFullscreen;
+      return true;
+    }
+    return false;
+  }
+  if (e.type != SDL_WINDOWEVENT) return false;
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+      out = ShellEvent::Minimised;
+      return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      out = ShellEvent::Restored;
+      return true;
+    case SDL_WINDOWEVENT_MOVED:
+      out = ShellEvent::Moved;
+      return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      out = ShellEvent::Resized;
+      return true;
+    default:
+      return false;
+  }
+}
+
 // [SECTION] window
 
-std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, std::string& error) {
+std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, int height, std::string& error, int x,
+                                           int y) {
   // One pointer path: no mouse events made from touches, no touches made from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -47,8 +84,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int width, 
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  w->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  w->_window = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!w->_window) {
     error = std::string("cannot open the window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -82,6 +118,43 @@ void SdlWindow::RefreshSize() {
   _display.SetWindowSize(w, h);
 }
 
+bool SdlWindow::SetFullscreen(bool on) {
+  if (SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Debug::LogWarning(std::string("window: cannot ") + (on ? "go fullscreen: " : "leave fullscreen: ") +
+                      SDL_GetError());
+    return false;
+  }
+  RefreshSize();
+  return true;
+}
+
+bool SdlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlWindow::IsMinimised() const {
+  return (SDL_GetWindowFlags(_window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SdlWindow::GetRect(int& x, int& y, int& w, int& h) const {
+  SDL_GetWindowPosition(_window, &x, &y);
+  // The place of the frame, which is what SDL_CreateWindow positions; the desktop adds its borders around it.
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(_window, &top, &left, nullptr, nullptr) == 0) x -= left, y -= top;
+  SDL_GetWindowSize(_window, &w, &h);
+}
+
+bool SdlWindow::SetIcon(const std::string& pngFile) {
+  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  if (!icon) {
+    Debug::LogWarning("window: no icon from " + pngFile + ": " + IMG_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(_window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
 // [SECTION] input
 
 void SdlInputSource::Poll(std::vector<PointerEvent>& out) {
@@ -91,6 +164,7 @@ void SdlInputSource::Poll(std::vector<PointerEvent>& out) {
       _window.RequestClose();
       continue;
     }
+    if (ShellEvent shell; TranslateShellEvent(e, shell)) _window.PushShellEvent(shell);
     if (e.type == SDL_WINDOWEVENT) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) _window.RequestClose();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)

@@ -3,11 +3,14 @@
 // Implements: window size/title/close, mouse and touch on one path (SDL's synthetic touch-to-mouse and
 // mouse-to-touch events are switched off, and any that still arrive are dropped), resizes, vsync, screenshots of
 // the design frame (rendered again with the software renderer, so they match the headless ones).
-// Lacks: keyboard and text input, multiple windows, HiDPI-sharp text (text is rasterised at design size).
+// Also: the keys and window changes a desktop shell acts on (Esc or the back key, F11 or Alt+Enter, minimise and
+// restore, moves and resizes) queued as ShellEvents; fullscreen on the desktop's resolution; the window icon.
+// Lacks: text input, multiple windows, HiDPI-sharp text (text is rasterised at design size).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -22,11 +25,17 @@ namespace platform {
 // are not on the pointer path: synthetic ones, buttons other than the left, everything else.
 bool TranslateSdlEvent(const SDL_Event& event, const Display& display, PointerEvent& out);
 
+// What the desktop shell hears from the window besides the pointer.
+enum class ShellEvent { Back, ToggleFullscreen, Minimised, Restored, Moved, Resized };
+// The shell event of one SDL event (a key press, not its repeats; a window change); false for any other.
+bool TranslateShellEvent(const SDL_Event& event, ShellEvent& out);
+
 class SdlWindow : public Window {
  public:
   ~SdlWindow() override;
   // Opens the window (initialising SDL video); nullptr with `error` when it cannot.
-  static std::unique_ptr<SdlWindow> Open(const std::string& title, int width, int height, std::string& error);
+  static std::unique_ptr<SdlWindow> Open(const std::string& title, int width, int height, std::string& error,
+                                         int x = SDL_WINDOWPOS_CENTERED, int y = SDL_WINDOWPOS_CENTERED);
 
   int Width() const override;
   int Height() const override;
@@ -39,11 +48,25 @@ class SdlWindow : public Window {
   // Re-reads the window size into the display (on resize events).
   void RefreshSize();
 
+  // Fullscreen on the desktop's resolution, or back to the normal window; false with SDL's reason logged.
+  bool SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  bool IsMinimised() const;
+  // The normal window's place (of its frame, borders included) and size (inside the borders) on the screen.
+  void GetRect(int& x, int& y, int& w, int& h) const;
+  // The window icon, from a PNG file; false (logged) when it cannot be read.
+  bool SetIcon(const std::string& pngFile);
+
+  // Shell events since the last call, oldest first.
+  std::vector<ShellEvent> TakeShellEvents() { return std::exchange(_shell, {}); }
+  void PushShellEvent(ShellEvent e) { _shell.push_back(e); }
+
  private:
   SdlWindow() = default;
   SDL_Window* _window = nullptr;
   Display _display;
   bool _closed = false;
+  std::vector<ShellEvent> _shell;
 };
 
 class SdlInputSource : public InputSource {

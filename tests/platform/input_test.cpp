@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <optional>
+
 #include <SDL.h>
 #include <gmock/gmock.h>
 
@@ -165,6 +167,54 @@ TEST(SdlEventTest, MouseAndSyntheticTouchGiveOneEventEach) {
   ASSERT_TRUE(TranslateSdlEvent(finger, display, p));
   EXPECT_EQ(p.position, (Vec2{360, 333.5f}));
   EXPECT_EQ(p.id, 3);
+}
+
+// The desktop shell's keys and window changes: presses count once (no repeats), Enter only with Alt, and a focus
+// change is not a trip to the background.
+TEST(SdlShellEvents, KeysAndWindowChangesTheShellActsOn) {
+  auto key = [](SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0, Uint32 type = SDL_KEYDOWN) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+  };
+  auto window = [](SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = id;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    SDL_Event event;
+    std::optional<ShellEvent> want;
+  } cases[] = {
+      {"Esc", key(SDLK_ESCAPE), ShellEvent::Back},
+      {"a phone's back key", key(SDLK_AC_BACK), ShellEvent::Back},
+      {"Esc held down", key(SDLK_ESCAPE, KMOD_NONE, 1), std::nullopt},
+      {"Esc let go", key(SDLK_ESCAPE, KMOD_NONE, 0, SDL_KEYUP), std::nullopt},
+      {"F11", key(SDLK_F11), ShellEvent::ToggleFullscreen},
+      {"Alt+Enter", key(SDLK_RETURN, KMOD_LALT), ShellEvent::ToggleFullscreen},
+      {"Alt+keypad Enter", key(SDLK_KP_ENTER, KMOD_RALT), ShellEvent::ToggleFullscreen},
+      {"Enter alone", key(SDLK_RETURN), std::nullopt},
+      {"another key", key(SDLK_a), std::nullopt},
+      {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), ShellEvent::Minimised},
+      {"restored", window(SDL_WINDOWEVENT_RESTORED), ShellEvent::Restored},
+      {"moved", window(SDL_WINDOWEVENT_MOVED), ShellEvent::Moved},
+      {"resized", window(SDL_WINDOWEVENT_SIZE_CHANGED), ShellEvent::Resized},
+      {"focus lost", window(SDL_WINDOWEVENT_FOCUS_LOST), std::nullopt},
+      {"focus gained", window(SDL_WINDOWEVENT_FOCUS_GAINED), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    ShellEvent got{};
+    const bool translated = TranslateShellEvent(c.event, got);
+    EXPECT_EQ(translated, c.want.has_value()) << c.what;
+    if (translated && c.want) {
+      EXPECT_EQ(got, *c.want) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-constexpr float kEps = 0.01f;
+constexpr float kSkeletonEps = 0.01f;
 
 // The test figure (tests/data/skeleton/Figures/Arm): root -> upper (y 100) -> lower (x 50) -> hand (x 30), slots
 // body, hat (half transparent), hand (a 2 px dot). "swing" (loop, 1 s) rotates upper 0 -> 90 -> 0 degrees; "blink"
@@ -77,21 +77,21 @@ TYPED_TEST(FigureTest, BoneWorldPositionsFollowARotationKey) {
   Bone* lower = sk.FindBone("lower");
   Bone* hand = sk.FindBone("hand");
   ASSERT_TRUE(lower && hand);
-  EXPECT_NEAR(hand->WorldX(), 80, kEps);  // setup pose
-  EXPECT_NEAR(hand->WorldY(), 100, kEps);
+  EXPECT_NEAR(hand->WorldX(), 80, kSkeletonEps);  // setup pose
+  EXPECT_NEAR(hand->WorldY(), 100, kSkeletonEps);
 
   ASSERT_NE(f->AnimationState().SetAnimation(0, "swing", true), nullptr);
   this->Frames(15);  // 0.25 s: halfway to the 90 degree key
   const float r = std::sqrt(0.5f);
   EXPECT_NEAR(sk.FindBone("upper")->WorldRotation(), 45, 0.05f);
-  EXPECT_NEAR(lower->WorldX(), 50 * r, kEps);
-  EXPECT_NEAR(lower->WorldY(), 100 + 50 * r, kEps);
-  EXPECT_NEAR(hand->WorldX(), 80 * r, kEps);
-  EXPECT_NEAR(hand->WorldY(), 100 + 80 * r, kEps);
+  EXPECT_NEAR(lower->WorldX(), 50 * r, kSkeletonEps);
+  EXPECT_NEAR(lower->WorldY(), 100 + 50 * r, kSkeletonEps);
+  EXPECT_NEAR(hand->WorldX(), 80 * r, kSkeletonEps);
+  EXPECT_NEAR(hand->WorldY(), 100 + 80 * r, kSkeletonEps);
   EXPECT_NEAR(hand->WorldRotation(), 45, 0.05f);
   this->Frames(15);  // on the key
-  EXPECT_NEAR(hand->WorldX(), 0, kEps);
-  EXPECT_NEAR(hand->WorldY(), 180, kEps);
+  EXPECT_NEAR(hand->WorldX(), 0, kSkeletonEps);
+  EXPECT_NEAR(hand->WorldY(), 180, kSkeletonEps);
 }
 
 TYPED_TEST(FigureTest, AttachmentsDrawAtTheirBonesOnScreenMirroredByFlipX) {
@@ -105,12 +105,12 @@ TYPED_TEST(FigureTest, AttachmentsDrawAtTheirBonesOnScreenMirroredByFlipX) {
     return sum / 4;
   };
   this->Frames();
-  EXPECT_NEAR(dotCentre().x, 540, kEps);
-  EXPECT_NEAR(dotCentre().y, 367, kEps);
+  EXPECT_NEAR(dotCentre().x, 540, kSkeletonEps);
+  EXPECT_NEAR(dotCentre().y, 367, kSkeletonEps);
   f->flipX = true;
   this->Frames();
-  EXPECT_NEAR(dotCentre().x, 380, kEps);
-  EXPECT_NEAR(dotCentre().y, 367, kEps);
+  EXPECT_NEAR(dotCentre().x, 380, kSkeletonEps);
+  EXPECT_NEAR(dotCentre().y, 367, kSkeletonEps);
 }
 
 TYPED_TEST(FigureTest, CompleteReportsEachLoopEndAndOnceForAOneShotThatHoldsItsLastPose) {
@@ -140,9 +140,9 @@ TYPED_TEST(FigureTest, CompleteReportsEachLoopEndAndOnceForAOneShotThatHoldsItsL
   EXPECT_EQ(endFrame - start, 30);  // 0.5 s
   // Held at the last key: root scaled (2, 0.5), hat faded out, crown shown.
   Skeleton& sk = f->GetSkeleton();
-  EXPECT_NEAR(sk.FindBone("root")->scaleX, 2, kEps);
-  EXPECT_NEAR(sk.FindBone("root")->scaleY, 0.5f, kEps);
-  EXPECT_NEAR(sk.FindSlot("hat")->color.a, 0, kEps);
+  EXPECT_NEAR(sk.FindBone("root")->scaleX, 2, kSkeletonEps);
+  EXPECT_NEAR(sk.FindBone("root")->scaleY, 0.5f, kSkeletonEps);
+  EXPECT_NEAR(sk.FindSlot("hat")->color.a, 0, kSkeletonEps);
   EXPECT_EQ(sk.FindSlot("hat")->AttachmentName(), "crown");
   EXPECT_EQ(state.GetCurrent(0)->AnimationName(), "blink");
 }
@@ -268,8 +268,8 @@ TYPED_TEST(FigureTest, SkinsSwitchAttachmentsAndTheDefaultSkinFillsWhatASkinLack
   // Colours drawn: slot colour x part colour x component colour.
   auto drew = [](Color c) {
     for (const DrawVertex& v : RenderSystem::LastFrame().Vertices())
-      if (std::fabs(v.color.r - c.r) < kEps && std::fabs(v.color.g - c.g) < kEps && std::fabs(v.color.b - c.b) < kEps &&
-          std::fabs(v.color.a - c.a) < kEps)
+      if (std::fabs(v.color.r - c.r) < kSkeletonEps && std::fabs(v.color.g - c.g) < kSkeletonEps &&
+          std::fabs(v.color.b - c.b) < kSkeletonEps && std::fabs(v.color.a - c.a) < kSkeletonEps)
         return true;
     return false;
   };
@@ -405,13 +405,13 @@ TEST_F(SkeletonDataTest, KeysInterpolateLinearlyOrStepAndHoldOutsideTheirRange) 
     sk.SetToSetupPose();
     ApplyAnimation(*blink, c.time, sk);
     const Bone& root = *sk.FindBone("root");
-    EXPECT_NEAR(root.x, c.position.x, kEps);
-    EXPECT_NEAR(root.y, c.position.y, kEps);
-    EXPECT_NEAR(root.scaleX, c.scale.x, kEps);
-    EXPECT_NEAR(root.scaleY, c.scale.y, kEps);
+    EXPECT_NEAR(root.x, c.position.x, kSkeletonEps);
+    EXPECT_NEAR(root.y, c.position.y, kSkeletonEps);
+    EXPECT_NEAR(root.scaleX, c.scale.x, kSkeletonEps);
+    EXPECT_NEAR(root.scaleY, c.scale.y, kSkeletonEps);
     EXPECT_EQ(sk.FindSlot("hat")->AttachmentName(), c.hat);
-    EXPECT_NEAR(sk.FindSlot("hat")->color.g, c.hatGreen, kEps);
-    EXPECT_NEAR(sk.FindBone("upper")->rotation, 0, kEps);  // not keyed: untouched
+    EXPECT_NEAR(sk.FindSlot("hat")->color.g, c.hatGreen, kSkeletonEps);
+    EXPECT_NEAR(sk.FindBone("upper")->rotation, 0, kSkeletonEps);  // not keyed: untouched
   }
 }
 

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <unordered_set>
 
 #include "platform/assets/assets.h"
 #include "platform/core/debug.h"
@@ -21,11 +22,22 @@ using platform::Ref;
 // Template folders, in the order in which a class found in both is taken from the first.
 constexpr std::string_view kTemplateFolders[] = {"Prefabs/Game", "Prefabs/View"};
 
+// Idle copies, oldest first, and the set of those in the queue, so a return never searches the queue.
+struct IdleQueue {
+  std::deque<Ref<PoolBase>> order;
+  std::unordered_set<uint64_t> queued;
+};
+
+uint64_t Key(const Ref<PoolBase>& ref) {
+  const platform::Handle h = ref.GetHandle();
+  return (uint64_t{h.index} << 32) | h.generation;
+}
+
 struct State {
   // Pool name -> template, or the live sole instance once it exists.
   std::map<std::string, Ref<PoolBase>, std::less<>> _allPool;
   // Pool name -> idle copies, oldest first.
-  std::map<std::string, std::deque<Ref<PoolBase>>, std::less<>> _allPoolDic;
+  std::map<std::string, IdleQueue, std::less<>> _allPoolDic;
   // Pool name -> the template an entry was first made from, so an instance that went with its scene can be made
   // again. Only templates live here; they belong to no scene.
   std::map<std::string, Ref<PoolBase>, std::less<>> _templates;
@@ -63,18 +75,18 @@ PoolBase* Entry(std::string_view poolName) {
   return tpl->second.Get();
 }
 
-std::deque<Ref<PoolBase>>& Queue(std::string_view poolName) {
+IdleQueue& Queue(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
-  if (it == S()._allPoolDic.end())
-    it = S()._allPoolDic.emplace(std::string(poolName), std::deque<Ref<PoolBase>>{}).first;
+  if (it == S()._allPoolDic.end()) it = S()._allPoolDic.emplace(std::string(poolName), IdleQueue{}).first;
   return it->second;
 }
 
 // The oldest idle copy that is still alive; copies that went with an old scene are dropped on the way.
-PoolBase* TakeIdle(std::deque<Ref<PoolBase>>& queue) {
-  while (!queue.empty()) {
-    Ref<PoolBase> front = queue.front();
-    queue.pop_front();
+PoolBase* TakeIdle(IdleQueue& queue) {
+  while (!queue.order.empty()) {
+    Ref<PoolBase> front = queue.order.front();
+    queue.order.pop_front();
+    queue.queued.erase(Key(front));
     if (Alive(front)) return front.Get();
   }
   return nullptr;
@@ -170,7 +182,7 @@ void PoolMgr::EnqueuePoolPre(std::string_view poolName, PoolBase* target) {
   auto& queue = Queue(poolName);
   target->Des();
   const Ref<PoolBase> ref(target);
-  if (std::find(queue.begin(), queue.end(), ref) == queue.end()) queue.push_back(ref);
+  if (queue.queued.insert(Key(ref)).second) queue.order.push_back(ref);
 }
 
 bool PoolMgr::GetIsCreate(std::string_view viewPageName) {
@@ -196,18 +208,19 @@ int PoolMgr::GetViewLayout(std::string_view viewPageName) {
 void PoolMgr::ClearPool(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
   if (it == S()._allPoolDic.end()) return;
-  std::deque<Ref<PoolBase>> idle;
-  idle.swap(it->second);
-  for (const auto& ref : idle)
+  IdleQueue idle;
+  std::swap(idle, it->second);
+  for (const auto& ref : idle.order)
     if (Alive(ref)) platform::Destroy(ref.Get()->GetObject());
 }
 
 void PoolMgr::DebugPoolDic(std::string_view test) {
   Debug::Log("------------" + std::string(test) + " Start ------------");
   for (const auto& [name, queue] : S()._allPoolDic) {
-    if (queue.empty()) continue;
+    if (queue.order.empty()) continue;
     Debug::Log("---" + name + "  Start");
-    for (const auto& ref : queue) Debug::Log(Alive(ref) ? ref.Get()->GetObject()->Name() : "(gone with its scene)");
+    for (const auto& ref : queue.order)
+      Debug::Log(Alive(ref) ? ref.Get()->GetObject()->Name() : "(gone with its scene)");
     Debug::Log("---" + name + "  End");
   }
   Debug::Log("------------" + std::string(test) + " End ------------");
@@ -216,7 +229,7 @@ void PoolMgr::DebugPoolDic(std::string_view test) {
 int PoolMgr::IdleCount(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
   if (it == S()._allPoolDic.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), Alive));
+  return static_cast<int>(std::count_if(it->second.order.begin(), it->second.order.end(), Alive));
 }
 
 }  // namespace YX

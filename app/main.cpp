@@ -16,6 +16,7 @@
 #include "platform/store/sqlite_prefs_backend.h"
 #include "platform/store/user_data_dir.h"
 #include "app/driver.h"
+#include "app/frame_report.h"
 #include "app/media_commands.h"
 #include "app/options.h"
 #include "app/play_events.h"
@@ -82,6 +83,8 @@ int RunHeadless(const app::Options& options) {
   app::Driver driver(std::cout, hooks);
   app::AddMediaCommands(driver, *runner);
   app::AddServiceCommands(driver);
+  app::AddStatsCommand(driver);
+  app::StartFrameStats();
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();
@@ -95,6 +98,7 @@ int RunHeadless(const app::Options& options) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
   driver.Print("started", started);
   driver.Run(script);
+  if (options.stats) app::PrintStatsEvent(driver);
   runner.reset();
   platform::Prefs::Save();
   return 0;
@@ -111,7 +115,9 @@ int RunWindow(const app::Options& options) {
   std::string notice = OpenStore(options);
   if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
   BootProcess(options);
+  app::StartFrameStats();
   runner->Run();
+  if (options.stats) app::PrintStatsText();
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();

@@ -6,7 +6,7 @@
 namespace app {
 
 const char* UsageText() {
-  return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR]\n"
+  return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR] [--stats]\n"
          "       puzzle --headless --script FILE [same options]\n";
 }
 
@@ -24,6 +24,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     std::string text;
     if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--stats") {
+      out.stats = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--script") {

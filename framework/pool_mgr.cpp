@@ -4,7 +4,6 @@
 #include <deque>
 #include <map>
 #include <string>
-#include <unordered_set>
 
 #include "platform/assets/assets.h"
 #include "platform/core/debug.h"
@@ -13,6 +12,11 @@
 #include "framework/view_page.h"
 
 namespace YX {
+
+struct PoolIdle {
+  static const void*& QueueOf(PoolBase& p) { return p._idleQueue; }
+};
+
 namespace {
 
 using platform::Debug;
@@ -22,16 +26,10 @@ using platform::Ref;
 // Template folders, in the order in which a class found in both is taken from the first.
 constexpr std::string_view kTemplateFolders[] = {"Prefabs/Game", "Prefabs/View"};
 
-// Idle copies, oldest first, and the set of those in the queue, so a return never searches the queue.
+// Idle copies, oldest first. Each copy in it points back at it (PoolBase::_idleQueue).
 struct IdleQueue {
   std::deque<Ref<PoolBase>> order;
-  std::unordered_set<uint64_t> queued;
 };
-
-uint64_t Key(const Ref<PoolBase>& ref) {
-  const platform::Handle h = ref.GetHandle();
-  return (uint64_t{h.index} << 32) | h.generation;
-}
 
 struct State {
   // Pool name -> template, or the live sole instance once it exists.
@@ -86,8 +84,10 @@ PoolBase* TakeIdle(IdleQueue& queue) {
   while (!queue.order.empty()) {
     Ref<PoolBase> front = queue.order.front();
     queue.order.pop_front();
-    queue.queued.erase(Key(front));
-    if (Alive(front)) return front.Get();
+    if (Alive(front)) {
+      PoolIdle::QueueOf(*front.Get()) = nullptr;
+      return front.Get();
+    }
   }
   return nullptr;
 }
@@ -181,8 +181,9 @@ void PoolMgr::EnqueuePoolPre(std::string_view poolName, PoolBase* target) {
   }
   auto& queue = Queue(poolName);
   target->Des();
-  const Ref<PoolBase> ref(target);
-  if (queue.queued.insert(Key(ref)).second) queue.order.push_back(ref);
+  if (PoolIdle::QueueOf(*target) == &queue) return;
+  PoolIdle::QueueOf(*target) = &queue;
+  queue.order.push_back(Ref<PoolBase>(target));
 }
 
 bool PoolMgr::GetIsCreate(std::string_view viewPageName) {

@@ -26,7 +26,8 @@ double ThreadCpuUs() {
 constexpr int kFineBuckets = 2000;
 constexpr int kCoarseBuckets = 980;
 constexpr int kTimeBuckets = kFineBuckets + kCoarseBuckets + 1;
-// Allocations per frame: one bucket per count up to 1,000, then one for the rest.
+// Allocations per frame: one bucket per count up to 1,000, then one for the rest (its percentile reads as the
+// maximum, an upper bound).
 constexpr int kAllocBuckets = 1001;
 constexpr double kSlowFrameUs = 16'700;
 
@@ -80,7 +81,8 @@ struct Series {
   }
   std::size_t AllocPercentile(double p) const {
     if (frames == 0) return 0;
-    return std::min<std::size_t>(static_cast<std::size_t>(Rank(allocs, frames, p)), allocMax);
+    const int b = Rank(allocs, frames, p);
+    return b == kAllocBuckets - 1 ? allocMax : std::min<std::size_t>(static_cast<std::size_t>(b), allocMax);
   }
 };
 

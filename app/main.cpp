@@ -17,6 +17,7 @@
 #include "platform/store/sqlite_prefs_backend.h"
 #include "platform/store/user_data_dir.h"
 #include "app/driver.h"
+#include "app/frame_report.h"
 #include "app/language_choice.h"
 #include "app/media_commands.h"
 #include "app/options.h"
@@ -88,6 +89,8 @@ int RunHeadless(const app::Options& options) {
   app::AddMediaCommands(driver, *runner);
   app::AddServiceCommands(driver);
   app::AddShellCommands(driver);
+  app::AddStatsCommand(driver);
+  app::StartFrameStats();
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
   StepClockWithFrames();
@@ -101,6 +104,7 @@ int RunHeadless(const app::Options& options) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
   driver.Print("started", started);
   driver.Run(script);
+  if (options.stats) app::PrintStatsEvent(driver);
   runner.reset();
   platform::Prefs::Save();
   return 0;
@@ -121,7 +125,9 @@ int RunWindow(const app::Options& options) {
   }
   platform::Audio::UseSdl();
   BootProcess(options);
+  app::StartFrameStats();
   app::RunAppWindow(*runner);
+  if (options.stats) app::PrintStatsText();
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();

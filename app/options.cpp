@@ -30,6 +30,9 @@ const char* UsageText() {
         {"--country CC", "the device country (two letters, like JP); at first start it picks the language"},
         {"--assets DIR", "the content folder (default: found next to the program, or in ../share/pocket-puzzles)"},
         {"--seed N", "the random seed, 0 to 4294967295 (default: from the clock)"},
+        {"--stats",
+         "print frame statistics (CPU ms p50/p99/max, frames over 16.7 ms, heap allocations per\n"
+         "frame, overall and per scene) when the game ends"},
         {"--headless", "no window: run the headless driver (needs --script)"},
         {"--script FILE", "the driver's script: one JSON command a line; one JSON event a line on stdout"},
     };
@@ -51,7 +54,7 @@ const char* UsageText() {
         "  {\"dump\": \"path\"} {\"prefs\": \"key\"} {\"set_prefs\": {...}} {\"load_scene\": index}\n"
         "  {\"clock\": \"yyyy-MM-dd HH:mm:ss\"} {\"advance_clock\": s} {\"background\": s}\n"
         "  {\"ads\": {...}} {\"online\": bool} {\"screenshot\": \"file.png\"} {\"event_file\": \"analytics\"}\n"
-        "  {\"restart\": true}\n"
+        "  {\"restart\": true} {\"stats\": true} {\"stats\": \"reset\"}\n"
         "example:  echo '{\"wait\": 1}' > s.jsonl && puzzle --headless --script s.jsonl\n"
         "\nkeys in the window: Esc back (asks before quitting on the start page), F11 or Alt+Enter fullscreen\n";
     return out;
@@ -77,6 +80,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     std::string text;
     if (arg == "--headless") {
       out.headless = true;
+    } else if (arg == "--stats") {
+      out.stats = true;
     } else if (arg == "--help" || arg == "-h") {
       out.help = true;
     } else if (arg == "--version") {

@@ -16,6 +16,7 @@ struct Options {
   std::string lang;                    // --lang CODE
   std::string country;                 // --country CC
   std::string assets;                  // --assets DIR (content root)
+  bool stats = false;                  // --stats: frame statistics when the run ends
   bool help = false;
   bool version = false;  // --version
   bool verbose = false;  // --verbose: the log file's lines on stderr too

@@ -35,6 +35,9 @@ struct BoardWatch {
   std::vector<int32_t> lit;
   bool litForMove = true;
   int32_t thiefAtLastTurnEnd = -1;  // or at the level's start
+  // Scratch lists of every frame's look, kept so that watching a quiet board allocates nothing.
+  std::vector<Vok_Player*> figures;
+  std::vector<int32_t> litNow;
 };
 
 const char* FigureKind(PlayerType type) {
@@ -50,8 +53,8 @@ const char* FigureKind(PlayerType type) {
   }
 }
 
-std::vector<Vok_Player*> Figures(const Vok_Level& board) {
-  std::vector<Vok_Player*> out;
+const std::vector<Vok_Player*>& Figures(const Vok_Level& board, std::vector<Vok_Player*>& out) {
+  out.clear();
   for (const auto& police : board.Polices)
     if (Vok_Police* p = police.Get()) out.push_back(p);
   if (Vok_Thief* thief = board.GetThief()) out.push_back(thief);
@@ -63,7 +66,7 @@ void Announce(BoardWatch& w, Vok_Mgr& mgr, Vok_Level& board) {
   w.announced = true;
   w.nodeOf.clear();
   EventStream::Fields figures = EventStream::Fields::object();
-  for (Vok_Player* f : Figures(board)) {
+  for (Vok_Player* f : Figures(board, w.figures)) {
     w.nodeOf[f->GetObject()->InstanceId()] = f->GetIndex();
     figures[f->GetObject()->Path()] = f->GetIndex();
   }
@@ -94,7 +97,8 @@ void ReportTurnEnd(BoardWatch& w, const Vok_Mgr& mgr, const Vok_Level& board) {
 }
 
 void WatchTurn(BoardWatch& w, const Vok_Mgr& mgr, Vok_Level& board) {
-  std::vector<int32_t> lit;
+  std::vector<int32_t>& lit = w.litNow;
+  lit.clear();
   bool forMove = true;
   for (const auto& [index, pos] : board.Pos)
     if (const Vok_Pos* p = pos.Get(); p && p->GetIsOnClick()) {
@@ -111,7 +115,7 @@ void WatchTurn(BoardWatch& w, const Vok_Mgr& mgr, Vok_Level& board) {
       EventStream::Emit("nodes_lit", f);
     }
   }
-  for (Vok_Player* f : Figures(board)) {
+  for (Vok_Player* f : Figures(board, w.figures)) {
     int32_t& last = w.nodeOf[f->GetObject()->InstanceId()];
     if (last == f->GetIndex()) continue;
     EventStream::Emit(

@@ -9,6 +9,8 @@
 
 namespace YX {
 
+struct PoolIdle;
+
 class PoolBase : public platform::Component {
  public:
   // One shared instance (true) or a queue of copies (false). Set per template in content; classes that are
@@ -45,6 +47,12 @@ class PoolBase : public platform::Component {
 
   // True once this object is a live instance whose PoolAwake has run; never true on a template.
   bool IsCreate = false;
+
+ private:
+  friend struct PoolIdle;  // PoolMgr's storage
+  // The idle queue that holds this object, or null while it is handed out: a return checks it instead of
+  // searching the queue.
+  const void* _idleQueue = nullptr;
 };
 
 }  // namespace YX

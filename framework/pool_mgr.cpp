@@ -12,6 +12,11 @@
 #include "framework/view_page.h"
 
 namespace YX {
+
+struct PoolIdle {
+  static const void*& QueueOf(PoolBase& p) { return p._idleQueue; }
+};
+
 namespace {
 
 using platform::Debug;
@@ -21,11 +26,16 @@ using platform::Ref;
 // Template folders, in the order in which a class found in both is taken from the first.
 constexpr std::string_view kTemplateFolders[] = {"Prefabs/Game", "Prefabs/View"};
 
+// Idle copies, oldest first. Each copy in it points back at it (PoolBase::_idleQueue).
+struct IdleQueue {
+  std::deque<Ref<PoolBase>> order;
+};
+
 struct State {
   // Pool name -> template, or the live sole instance once it exists.
   std::map<std::string, Ref<PoolBase>, std::less<>> _allPool;
   // Pool name -> idle copies, oldest first.
-  std::map<std::string, std::deque<Ref<PoolBase>>, std::less<>> _allPoolDic;
+  std::map<std::string, IdleQueue, std::less<>> _allPoolDic;
   // Pool name -> the template an entry was first made from, so an instance that went with its scene can be made
   // again. Only templates live here; they belong to no scene.
   std::map<std::string, Ref<PoolBase>, std::less<>> _templates;
@@ -63,19 +73,21 @@ PoolBase* Entry(std::string_view poolName) {
   return tpl->second.Get();
 }
 
-std::deque<Ref<PoolBase>>& Queue(std::string_view poolName) {
+IdleQueue& Queue(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
-  if (it == S()._allPoolDic.end())
-    it = S()._allPoolDic.emplace(std::string(poolName), std::deque<Ref<PoolBase>>{}).first;
+  if (it == S()._allPoolDic.end()) it = S()._allPoolDic.emplace(std::string(poolName), IdleQueue{}).first;
   return it->second;
 }
 
 // The oldest idle copy that is still alive; copies that went with an old scene are dropped on the way.
-PoolBase* TakeIdle(std::deque<Ref<PoolBase>>& queue) {
-  while (!queue.empty()) {
-    Ref<PoolBase> front = queue.front();
-    queue.pop_front();
-    if (Alive(front)) return front.Get();
+PoolBase* TakeIdle(IdleQueue& queue) {
+  while (!queue.order.empty()) {
+    Ref<PoolBase> front = queue.order.front();
+    queue.order.pop_front();
+    if (Alive(front)) {
+      PoolIdle::QueueOf(*front.Get()) = nullptr;
+      return front.Get();
+    }
   }
   return nullptr;
 }
@@ -169,8 +181,9 @@ void PoolMgr::EnqueuePoolPre(std::string_view poolName, PoolBase* target) {
   }
   auto& queue = Queue(poolName);
   target->Des();
-  const Ref<PoolBase> ref(target);
-  if (std::find(queue.begin(), queue.end(), ref) == queue.end()) queue.push_back(ref);
+  if (PoolIdle::QueueOf(*target) == &queue) return;
+  PoolIdle::QueueOf(*target) = &queue;
+  queue.order.push_back(Ref<PoolBase>(target));
 }
 
 bool PoolMgr::GetIsCreate(std::string_view viewPageName) {
@@ -196,18 +209,19 @@ int PoolMgr::GetViewLayout(std::string_view viewPageName) {
 void PoolMgr::ClearPool(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
   if (it == S()._allPoolDic.end()) return;
-  std::deque<Ref<PoolBase>> idle;
-  idle.swap(it->second);
-  for (const auto& ref : idle)
+  IdleQueue idle;
+  std::swap(idle, it->second);
+  for (const auto& ref : idle.order)
     if (Alive(ref)) platform::Destroy(ref.Get()->GetObject());
 }
 
 void PoolMgr::DebugPoolDic(std::string_view test) {
   Debug::Log("------------" + std::string(test) + " Start ------------");
   for (const auto& [name, queue] : S()._allPoolDic) {
-    if (queue.empty()) continue;
+    if (queue.order.empty()) continue;
     Debug::Log("---" + name + "  Start");
-    for (const auto& ref : queue) Debug::Log(Alive(ref) ? ref.Get()->GetObject()->Name() : "(gone with its scene)");
+    for (const auto& ref : queue.order)
+      Debug::Log(Alive(ref) ? ref.Get()->GetObject()->Name() : "(gone with its scene)");
     Debug::Log("---" + name + "  End");
   }
   Debug::Log("------------" + std::string(test) + " End ------------");
@@ -216,7 +230,7 @@ void PoolMgr::DebugPoolDic(std::string_view test) {
 int PoolMgr::IdleCount(std::string_view poolName) {
   auto it = S()._allPoolDic.find(poolName);
   if (it == S()._allPoolDic.end()) return 0;
-  return static_cast<int>(std::count_if(it->second.begin(), it->second.end(), Alive));
+  return static_cast<int>(std::count_if(it->second.order.begin(), it->second.order.end(), Alive));
 }
 
 }  // namespace YX

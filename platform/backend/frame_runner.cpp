@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "platform/backend/frame_stats.h"
 #include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -63,9 +64,11 @@ void FrameRunner::Step(float deltaSeconds) {
   // Systems go away with a process reset; put them back before the frame.
   RenderSystem::EnsureInstalled();
   Input::EnsureInstalled();
+  FrameStats::BeginFrame();
   PumpInput();
   Engine::Step(std::clamp(std::isfinite(deltaSeconds) ? deltaSeconds : 0.f, 0.f, kMaxDelta));
   _renderer->Present();
+  FrameStats::EndFrame();
 }
 
 bool FrameRunner::RunFrame() {

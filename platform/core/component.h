@@ -17,7 +17,8 @@
 namespace platform {
 namespace detail {
 struct EngineInternals;
-}
+struct RoutineEntry;
+}  // namespace detail
 
 class Collider2D;
 class Object;
@@ -82,6 +83,9 @@ class Component {
   std::string_view _typeName;
   uint64_t _instanceId = 0;
   Handle _handle;
+  // The routines this component runs, oldest first, so stopping them never searches the engine's whole list.
+  detail::RoutineEntry* _routineHead = nullptr;
+  detail::RoutineEntry* _routineTail = nullptr;
   uint32_t _updateSlot = 0;  // index in the engine's update list while live
   bool _enabled = true;
   bool _awoken = false;

@@ -23,6 +23,10 @@ namespace detail {
 struct RoutineEntry {
   uint64_t id = 0;
   Handle owner;
+  // Links in the owner's own list while the owner lives; cleared when the owner stops all its routines.
+  Component* ownerPtr = nullptr;
+  RoutineEntry* prevOfOwner = nullptr;
+  RoutineEntry* nextOfOwner = nullptr;
   Routine::Handle top;
   std::coroutine_handle<> leaf;  // the innermost suspended coroutine, resumed next
   RoutineWait wait;
@@ -91,6 +95,13 @@ struct EngineState {
   std::vector<std::pair<int, std::function<void(Scene&)>>> sceneLoaded;
   int nextSceneListener = 1;
   bool resetting = false;
+  // While a batch of destroys runs, destroyed objects stay in their parent's child list (or their scene's roots)
+  // and each list that has some is compacted once when the batch ends, in one pass that keeps the order of the
+  // rest: a whole scene's teardown stays linear however long the lists are.
+  int destroyBatch = 0;
+  std::vector<Handle> parentsWithHoles;
+  std::vector<Scene*> scenesWithHoles;
+  std::vector<std::unique_ptr<Object>> graveyard;
 };
 
 EngineState* g = nullptr;
@@ -192,6 +203,82 @@ struct EngineInternals {
     return o._parent ? o._parent->_children : o._scene->_roots;
   }
 
+  // Takes a destroyed object out of its list: at once outside a batch, else when the batch ends.
+  static void Unlist(Object& o) {
+    EngineState& s = S();
+    if (s.destroyBatch == 0) {
+      auto& container = Container(o);
+      auto it = std::find_if(container.begin(), container.end(), [&](const auto& p) { return p.get() == &o; });
+      if (it != container.end()) {
+        std::unique_ptr<Object> owned = std::move(*it);
+        container.erase(it);
+      }
+      return;
+    }
+    if (o._parent) {
+      if (!o._parent->_childHoles) {
+        o._parent->_childHoles = true;
+        s.parentsWithHoles.push_back(o._parent->_handle);
+      }
+    } else if (!o._scene->_rootHoles) {
+      o._scene->_rootHoles = true;
+      s.scenesWithHoles.push_back(o._scene);
+    }
+  }
+
+  static void Compact(std::vector<std::unique_ptr<Object>>& list, std::vector<std::unique_ptr<Object>>& graveyard) {
+    std::size_t out = 0;
+    for (auto& p : list) {
+      if (p->_destroyed)
+        graveyard.push_back(std::move(p));
+      else
+        list[out++] = std::move(p);
+    }
+    list.resize(out);
+  }
+
+  // Ends the batch: every list with holes closes up, then the destroyed objects' memory goes (their components'
+  // destructors run outside any list walk).
+  static void EndDestroyBatch() {
+    EngineState& s = S();
+    if (--s.destroyBatch > 0) return;
+    for (Handle h : s.parentsWithHoles)
+      if (auto* parent = static_cast<Object*>(Handles::Resolve(h))) {
+        parent->_childHoles = false;
+        Compact(parent->_children, s.graveyard);
+      }
+    for (Scene* scene : s.scenesWithHoles) {
+      scene->_rootHoles = false;
+      Compact(scene->_roots, s.graveyard);
+    }
+    s.parentsWithHoles.clear();
+    s.scenesWithHoles.clear();
+    // Destructors may run user code that destroys more; take the list first.
+    std::vector<std::unique_ptr<Object>> dead;
+    dead.swap(s.graveyard);
+    dead.clear();
+    if (s.graveyard.empty()) s.graveyard.swap(dead);  // keep the capacity for the next batch
+  }
+
+  static void LinkRoutine(Component& owner, RoutineEntry& e) {
+    e.ownerPtr = &owner;
+    e.prevOfOwner = owner._routineTail;
+    e.nextOfOwner = nullptr;
+    (owner._routineTail ? owner._routineTail->nextOfOwner : owner._routineHead) = &e;
+    owner._routineTail = &e;
+  }
+
+  static void UnlinkRoutine(RoutineEntry& e) {
+    Component* owner = e.ownerPtr;
+    if (!owner) return;
+    (e.prevOfOwner ? e.prevOfOwner->nextOfOwner : owner->_routineHead) = e.nextOfOwner;
+    (e.nextOfOwner ? e.nextOfOwner->prevOfOwner : owner->_routineTail) = e.prevOfOwner;
+    e.ownerPtr = nullptr;
+    e.prevOfOwner = e.nextOfOwner = nullptr;
+  }
+
+  static RoutineEntry* FirstRoutine(const Component& owner) { return owner._routineHead; }
+
   static void SetLoaded(Scene& scene) { scene._loaded = true; }
   static bool Live(const Component& c) { return c._live; }
   static bool Started(const Component& c) { return c._started; }
@@ -267,12 +354,7 @@ void Engine::DestroyNow(Object& obj) {
   EI::MarkDestroyed(obj);
   EI::CallOnDestroy(obj);
   EI::ReleaseTree(obj);
-  auto& container = EI::Container(obj);
-  auto it = std::find_if(container.begin(), container.end(), [&](const auto& p) { return p.get() == &obj; });
-  if (it != container.end()) {
-    std::unique_ptr<Object> owned = std::move(*it);
-    container.erase(it);
-  }
+  EI::Unlist(obj);
 }
 
 void Engine::DestroyNow(Component& c) {
@@ -296,6 +378,8 @@ void Engine::DestroyNow(Component& c) {
 namespace {
 void RunDestroys() {
   EngineState& s = S();
+  if (s.destroys.empty()) return;
+  ++s.destroyBatch;
   // Hooks may queue further destroys with no delay: they happen in this same frame.
   for (int round = 0; round < 64 && !s.destroys.empty(); ++round) {
     bool any = false;
@@ -313,6 +397,7 @@ void RunDestroys() {
     }
     if (!any) break;
   }
+  EI::EndDestroyBatch();
 }
 }  // namespace
 
@@ -416,7 +501,11 @@ void RunRoutines() {
     }
     if (Ready(e)) Resume(e);
   }
-  std::erase_if(s.routines, [](const auto& e) { return (e->done || e->stopped) && !e->running; });
+  std::erase_if(s.routines, [](const auto& e) {
+    if (!(e->done || e->stopped) || e->running) return false;
+    EI::UnlinkRoutine(*e);
+    return true;
+  });
 }
 }  // namespace
 
@@ -435,20 +524,25 @@ uint64_t Engine::StartRoutine(Component& owner, Routine routine) {
   entry->leaf = entry->top;
   entry->frame = Time::frameCount;
   detail::RoutineEntry& e = *entry;
+  EI::LinkRoutine(owner, e);
   s.routines.push_back(std::move(entry));
   Resume(e);
   return e.id;
 }
 
 void Engine::StopRoutine(Component& owner, uint64_t id) {
-  for (auto& e : S().routines)
-    if (e->id == id && e->owner == owner.GetHandle()) Kill(*e);
+  for (detail::RoutineEntry* e = EI::FirstRoutine(owner); e; e = e->nextOfOwner)
+    if (e->id == id) Kill(*e);
 }
 
 void Engine::StopAllRoutines(Component& owner) {
   if (!g) return;
-  for (auto& e : g->routines)
-    if (e->owner == owner.GetHandle() && !e->stopped) Kill(*e);
+  // Every entry leaves the owner's list here: the owner may be about to go, and the entries are dropped from the
+  // engine's list at the end of the routine step without touching it again.
+  while (detail::RoutineEntry* e = EI::FirstRoutine(owner)) {
+    EI::UnlinkRoutine(*e);
+    if (!e->stopped) Kill(*e);
+  }
 }
 
 // [SECTION] invokes
@@ -528,8 +622,10 @@ void RunSceneLoad() {
     return;  // `next` goes with its half-made objects, none of which ever woke
   }
   // The old scene goes first, with its OnDisable/OnDestroy hooks, then the new one wakes.
+  ++s.destroyBatch;
   for (Object* root : s.active->Roots()) Engine::DestroyNow(*root);
   RunDestroys();
+  EI::EndDestroyBatch();
   s.active = std::move(next);
   EI::SetLoaded(*s.active);
   for (Object* root : s.active->Roots())

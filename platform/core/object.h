@@ -143,6 +143,7 @@ class Object {
   bool _activeSelf = true;
   bool _destroyed = false;
   bool _destroyQueued = false;
+  bool _childHoles = false;  // destroyed children wait in _children until the engine's destroy batch ends
   uint64_t _instanceId = 0;
   Handle _handle;
   Object* _parent = nullptr;

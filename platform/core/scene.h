@@ -42,6 +42,7 @@ class Scene {
   std::string _name;
   int _buildIndex;
   bool _loaded = false;
+  bool _rootHoles = false;  // destroyed roots wait in _roots until the engine's destroy batch ends
   std::vector<std::unique_ptr<Object>> _roots;
 };
 

@@ -5,14 +5,19 @@
 //
 // Contacts are found from scratch every step: every pair whose shapes overlap now is listed under a key made of
 // the two colliders' registration serials, and the pairs not listed in the previous step are the new overlaps.
+// Candidate pairs come from a sweep on x for a few colliders and from a uniform grid for many; either way the
+// pairs are sorted by key before use, so which one ran never changes the events or their order.
 // A collider gets a new serial each time it is enabled, so disabling one ends its overlaps without an event and
 // re-enabling it while it overlaps counts as a new overlap. Hooks run only after every pair is known, and each
 // hook call is preceded by a check that both colliders are still in the world under the serials of the pair.
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/debug.h"
@@ -63,6 +68,10 @@ struct SweepEntry {
   uint8_t flags;
 };
 
+struct Cell {
+  int32_t x, y;  // x is INT32_MIN for a box too large to file in a cell
+};
+
 struct Enter {
   Handle a, b;
   uint32_t serialA, serialB;
@@ -74,7 +83,13 @@ struct World {
   std::vector<uint32_t> order;  // proxy indices by sortKey, kept between steps (nearly sorted next time)
   bool orderDirty = true;
   std::vector<SweepEntry> sweep;
+  std::vector<Cell> cellOf;         // per entry of `sweep`
+  std::vector<uint32_t> cellStart;  // where each grid cell's boxes begin in `filed`
+  std::vector<uint32_t> cellFill;
+  std::vector<SweepEntry> filed;  // the boxes filed in cells, grouped by cell (a copy, read in a line)
+  std::vector<uint32_t> large;
   std::vector<Pair> pairs;
+  std::vector<Pair> pairsScratch;
   std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
   std::vector<Enter> enters;
   uint32_t nextSerial = 0;
@@ -246,8 +261,7 @@ void Gather() {
   }
 }
 
-void SortOrder() {
-  World& w = W();
+void SortOrder(World& w) {
   auto less = [&w](uint32_t a, uint32_t b) { return w.proxies[a].sortKey < w.proxies[b].sortKey; };
   if (w.orderDirty) {
     w.order.resize(w.proxies.size());
@@ -271,32 +285,169 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
   return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
 }
 
-void FindPairs() {
-  World& w = W();
+void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
+  if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) return;
+  uint32_t ia = a.proxy, ib = b.proxy;
+  if (!Overlaps(w.proxies[ia].shape, w.proxies[ib].shape)) return;
+  if (w.proxies[ia].serial > w.proxies[ib].serial) std::swap(ia, ib);
+  w.pairs.push_back({PairKey(w.proxies[ia].serial, w.proxies[ib].serial), ia, ib});
+}
+
+// Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
+// holds ever more boxes, so a grid takes over.
+constexpr std::size_t kGridFrom = 96;
+constexpr double kCellLimit = 1 << 29;
+
+void AddSweepEntry(World& w, uint32_t i) {
+  const Proxy& p = w.proxies[i];
+  const Bounds2D& b = p.shape.bounds;
+  w.sweep.push_back({b.min.x, b.max.x, b.min.y, b.max.y, p.body, i,
+                     static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0))});
+}
+
+void SweepPairs(World& w) {
   // The sweep reads a packed copy of the boxes in sweep order, so its inner loop walks memory in a line.
+  SortOrder(w);
   w.sweep.clear();
   for (uint32_t i : w.order) {
-    const Proxy& p = w.proxies[i];
-    if (!p.active) break;  // the rest are out of this step too (their key is +inf)
-    const Bounds2D& b = p.shape.bounds;
-    w.sweep.push_back({b.min.x, b.max.x, b.min.y, b.max.y, p.body, i,
-                       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0))});
+    if (!w.proxies[i].active) break;  // the rest are out of this step too (their key is +inf)
+    AddSweepEntry(w, i);
   }
-  w.pairs.clear();
   const std::size_t n = w.sweep.size();
   for (std::size_t ii = 0; ii < n; ++ii) {
     const SweepEntry& a = w.sweep[ii];
     for (std::size_t jj = ii + 1; jj < n; ++jj) {
       const SweepEntry& b = w.sweep[jj];
       if (b.minX > a.maxX) break;
-      if (b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) continue;
-      uint32_t ia = a.proxy, ib = b.proxy;
-      if (!Overlaps(w.proxies[ia].shape, w.proxies[ib].shape)) continue;
-      if (w.proxies[ia].serial > w.proxies[ib].serial) std::swap(ia, ib);
-      w.pairs.push_back({PairKey(w.proxies[ia].serial, w.proxies[ib].serial), ia, ib});
+      TestPair(w, a, b);
     }
   }
-  std::sort(w.pairs.begin(), w.pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+}
+
+// A uniform grid whose cells are as large as the ordinary boxes, each box filed in the cell of its lower-left
+// corner: two ordinary boxes that touch then lie in the same or in neighbouring cells, and each pair of
+// neighbouring cells is visited once (the cell itself, then right, up-left, up and up-right). Boxes larger than
+// a cell (walls) are tested against every box instead. False, with nothing found, when the boxes are spread so
+// thinly that the grid would be mostly empty: the caller sweeps then.
+bool GridPairs(World& w) {
+  w.sweep.clear();
+  double extent = 0;
+  for (uint32_t i = 0; i < w.proxies.size(); ++i) {
+    if (!w.proxies[i].active) continue;
+    AddSweepEntry(w, i);
+    const SweepEntry& e = w.sweep.back();
+    const float size = std::max(e.maxX - e.minX, e.maxY - e.minY);
+    if (std::isfinite(size)) extent += size;
+  }
+  const std::size_t n = w.sweep.size();
+  if (n < kGridFrom) return false;
+  const double mean = extent / static_cast<double>(n);
+  // The cell holds every box up to twice the mean size; a few walls do not stretch it.
+  double cell = 0;
+  for (const SweepEntry& e : w.sweep) {
+    const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
+    if (size <= 2 * mean) cell = std::max(cell, size);
+  }
+  if (!(cell > 1e-6) || !std::isfinite(cell)) return false;
+  cell *= 1.001;  // a margin, so rounding never puts two touching boxes two cells apart
+  const double inv = 1 / cell;
+
+  w.cellOf.resize(n);
+  w.large.clear();
+  int64_t gx0 = INT64_MAX, gy0 = INT64_MAX, gx1 = INT64_MIN, gy1 = INT64_MIN;
+  for (std::size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = w.sweep[k];
+    const double x = std::floor(e.minX * inv), y = std::floor(e.minY * inv);
+    const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
+    if (!(size <= cell) || !(std::fabs(x) < kCellLimit) || !(std::fabs(y) < kCellLimit)) {
+      w.large.push_back(static_cast<uint32_t>(k));
+      w.cellOf[k] = {INT32_MIN, INT32_MIN};
+      continue;
+    }
+    w.cellOf[k] = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    gx0 = std::min<int64_t>(gx0, w.cellOf[k].x);
+    gy0 = std::min<int64_t>(gy0, w.cellOf[k].y);
+    gx1 = std::max<int64_t>(gx1, w.cellOf[k].x);
+    gy1 = std::max<int64_t>(gy1, w.cellOf[k].y);
+  }
+  const std::size_t filed = n - w.large.size();
+  const int64_t width = filed ? gx1 - gx0 + 1 : 0, height = filed ? gy1 - gy0 + 1 : 0;
+  if (width * height > 8 * static_cast<int64_t>(filed) + 64) return false;
+
+  // Counting sort by cell; each cell lists its boxes in collider order.
+  const auto index = [&](std::size_t k) {
+    return static_cast<std::size_t>((w.cellOf[k].y - gy0) * width + (w.cellOf[k].x - gx0));
+  };
+  w.cellStart.assign(static_cast<std::size_t>(width * height) + 1, 0);
+  for (std::size_t k = 0; k < n; ++k)
+    if (w.cellOf[k].x != INT32_MIN) ++w.cellStart[index(k) + 1];
+  for (std::size_t c = 1; c < w.cellStart.size(); ++c) w.cellStart[c] += w.cellStart[c - 1];
+  w.filed.resize(filed);
+  w.cellFill.assign(w.cellStart.begin(), w.cellStart.end() - 1);
+  for (std::size_t k = 0; k < n; ++k)
+    if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = w.sweep[k];
+
+  constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  for (int64_t cy = 0; cy < height; ++cy)
+    for (int64_t cx = 0; cx < width; ++cx) {
+      const std::size_t c = static_cast<std::size_t>(cy * width + cx);
+      const uint32_t first = w.cellStart[c], last = w.cellStart[c + 1];
+      for (uint32_t i = first; i < last; ++i) {
+        const SweepEntry& a = w.filed[i];
+        for (uint32_t j = i + 1; j < last; ++j) TestPair(w, a, w.filed[j]);
+        for (const auto& d : kNeighbours) {
+          const int64_t nx = cx + d[0], ny = cy + d[1];
+          if (nx < 0 || nx >= width || ny >= height) continue;
+          const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
+          for (uint32_t j = w.cellStart[nc]; j < w.cellStart[nc + 1]; ++j) TestPair(w, a, w.filed[j]);
+        }
+      }
+    }
+
+  // Large boxes against everything else (each pair of two large boxes once).
+  for (std::size_t li = 0; li < w.large.size(); ++li) {
+    const uint32_t l = w.large[li];
+    for (const SweepEntry& e : w.filed) TestPair(w, w.sweep[l], e);
+    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, w.sweep[l], w.sweep[w.large[lj]]);
+  }
+  return true;
+}
+
+// Pairs by key. A key is two serials, so only 2 x bit_width(last serial) of its bits can differ: a radix sort
+// over those bits is linear and beats a comparison sort once there are some hundreds of pairs.
+void SortPairs(World& w) {
+  std::vector<Pair>& pairs = w.pairs;
+  if (pairs.size() < 512) {
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+    return;
+  }
+  const int bits = std::bit_width(w.nextSerial);
+  w.pairsScratch.resize(pairs.size());
+  constexpr int kDigit = 8;
+  uint32_t count[1u << kDigit];
+  // The low serial sits in the high word: sort by the high serial's bits, then the low one's.
+  for (int word = 0; word < 2; ++word)
+    for (int shift = 0; shift < bits; shift += kDigit) {
+      const int at = shift + (word ? 32 : 0);
+      std::fill(std::begin(count), std::end(count), 0u);
+      for (const Pair& p : pairs) ++count[(p.key >> at) & ((1u << kDigit) - 1)];
+      uint32_t sum = 0;
+      for (uint32_t& c : count) sum += std::exchange(c, sum);
+      for (const Pair& p : pairs) w.pairsScratch[count[(p.key >> at) & ((1u << kDigit) - 1)]++] = p;
+      pairs.swap(w.pairsScratch);
+    }
+}
+
+void FindPairs() {
+  World& w = W();
+  w.pairs.clear();
+  if (w.proxies.size() >= kGridFrom && GridPairs(w)) {
+    w.orderDirty = true;  // the sweep's order was not kept up meanwhile
+  } else {
+    w.pairs.clear();  // a grid that gave up found nothing, but say so
+    SweepPairs(w);
+  }
+  SortPairs(w);
 }
 
 void FindEnters() {
@@ -361,7 +512,6 @@ void PhysicsWorldAccess::Step(float deltaSeconds) {
   if (!(deltaSeconds > 0)) return;
   MoveBodies(deltaSeconds);
   Gather();
-  SortOrder();
   FindPairs();
   FindEnters();
   Dispatch();

@@ -1,5 +1,5 @@
 // The 2D physics world behind Collider2D, Rigidbody2D and Physics2D: the lists of colliders and bodies that take
-// part, and the step the engine runs once a frame in its physics phase (body moves, a sort-and-sweep broad phase,
+// part, and the step the engine runs once a frame in its physics phase (body moves, a broad phase (sweep or grid),
 // the exact overlap tests, OnTriggerEnter2D for pairs that start to overlap). Internal to platform/physics.
 // The step allocates nothing once its lists have grown to the scene's size.
 #pragma once

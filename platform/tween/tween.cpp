@@ -46,10 +46,39 @@ Object* OwnerOf(const Core& c) {
   return static_cast<Object*>(Handles::Resolve(c.owner));
 }
 
+namespace {
+void LinkToOwner(uint32_t i) {
+  Core& c = C(i);
+  OwnerList& list = P().byOwner[OwnerKey(c.owner)];
+  c.prevOfOwner = list.last;
+  c.nextOfOwner = 0;
+  (list.last ? C(list.last).nextOfOwner : list.first) = i;
+  list.last = i;
+}
+
+void UnlinkFromOwner(uint32_t i) {
+  Core& c = C(i);
+  auto it = P().byOwner.find(OwnerKey(c.owner));
+  if (it == P().byOwner.end()) return;
+  OwnerList& list = it->second;
+  (c.prevOfOwner ? C(c.prevOfOwner).nextOfOwner : list.first) = c.nextOfOwner;
+  (c.nextOfOwner ? C(c.nextOfOwner).prevOfOwner : list.last) = c.prevOfOwner;
+  c.prevOfOwner = c.nextOfOwner = 0;
+  if (list.first == 0) P().byOwner.erase(it);
+}
+}  // namespace
+
+uint32_t FirstOfOwner(Handle owner) {
+  if (!g_pool) return 0;
+  auto it = g_pool->byOwner.find(OwnerKey(owner));
+  return it == g_pool->byOwner.end() ? 0 : it->second.first;
+}
+
 void KillSlot(uint32_t i, bool runOnKill) {
   Core& c = C(i);
   if (!c.Has(kAlive)) return;
   c.Set(kAlive, false);
+  if (c.Has(kHasOwner)) UnlinkFromOwner(i);
   if (++c.generation == 0) c.generation = 1;
   --P().alive;
   if (c.kind == Kind::Sequence)
@@ -121,6 +150,7 @@ uint32_t NewSlot(Kind kind, Object* owner, float duration, const float* to, int 
   for (int k = 0; k < values; ++k) c.to[k] = to[k];
   ++p.alive;
   p.running.push_back(i);
+  if (owner) LinkToOwner(i);
   return i;
 }
 
@@ -543,15 +573,13 @@ TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void
 // [SECTION] many at once
 
 namespace {
-// Every top-level tween (owned by `target`, or all when null), collected first: completions may start more.
-std::vector<Tween> Collect(const Object* target) {
+// Every top-level tween, collected first: completions may start more.
+std::vector<Tween> CollectAll() {
   std::vector<Tween> out;
   if (!g_pool) return out;
-  const platform::Handle h = target ? target->GetHandle() : platform::Handle{};
   for (const uint32_t i : g_pool->running) {
     const Core& c = C(i);
     if (!c.Has(kAlive) || c.Has(kNested)) continue;
-    if (target && !(c.Has(kHasOwner) && c.owner == h)) continue;
     out.push_back(Access::Of(i));
   }
   return out;
@@ -559,9 +587,23 @@ std::vector<Tween> Collect(const Object* target) {
 }  // namespace
 
 int Tweens::Kill(const Object* target, bool complete) {
-  if (!target) return 0;
+  if (!target || !g_pool) return 0;
+  // The target's top-level tweens as they stand now, in creation order; completions may start more, which
+  // this call leaves alone. Most targets have one or two: no heap list for those.
+  Tween few[4];
+  std::vector<Tween> more;
+  std::size_t count = 0;
+  for (uint32_t i = FirstOfOwner(target->GetHandle()); i != 0; i = C(i).nextOfOwner) {
+    if (C(i).Has(kNested)) continue;
+    if (count < 4)
+      few[count] = Access::Of(i);
+    else
+      more.push_back(Access::Of(i));
+    ++count;
+  }
   int n = 0;
-  for (Tween& t : Collect(target)) {
+  for (std::size_t k = 0; k < count; ++k) {
+    Tween& t = k < 4 ? few[k] : more[k - 4];
     if (!t.IsActive()) continue;
     t.Kill(complete);
     ++n;
@@ -570,7 +612,7 @@ int Tweens::Kill(const Object* target, bool complete) {
 }
 
 void Tweens::KillAll(bool complete) {
-  for (Tween& t : Collect(nullptr)) t.Kill(complete);
+  for (Tween& t : CollectAll()) t.Kill(complete);
 }
 
 int Tweens::ActiveCount() {
@@ -579,11 +621,8 @@ int Tweens::ActiveCount() {
 
 bool Tweens::IsTweening(const Object* target) {
   if (!g_pool || !target) return false;
-  const platform::Handle h = target->GetHandle();
-  for (const uint32_t i : g_pool->running) {
-    const Core& c = C(i);
-    if (c.Has(kAlive) && !c.Has(kCompleted) && c.Has(kHasOwner) && c.owner == h) return true;
-  }
+  for (uint32_t i = FirstOfOwner(target->GetHandle()); i != 0; i = C(i).nextOfOwner)
+    if (!C(i).Has(kCompleted)) return true;
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -62,6 +63,9 @@ struct Core {
   uint8_t values = 0;  // how many of from/to are used
   int32_t loops = 1;   // -1: endless
   Handle owner;
+  // The alive tweens of one owner form a list in creation order (slot indices, 0 ends it), so the calls that ask
+  // about one target never walk every running tween.
+  uint32_t prevOfOwner = 0, nextOfOwner = 0;
   uint32_t parent = 0;  // the sequence that plays this one (with kNested)
   float duration = 0;   // one loop
   float delay = 0;
@@ -101,9 +105,19 @@ struct Chunk {
   Extra extra[kChunkSize];
 };
 
+// The first and last alive tween of an owner.
+struct OwnerList {
+  uint32_t first = 0, last = 0;
+};
+
+inline uint64_t OwnerKey(Handle h) {
+  return (uint64_t{h.index} << 32) | h.generation;
+}
+
 struct Pool {
   std::vector<std::unique_ptr<Chunk>> chunks;
-  std::vector<uint32_t> running;  // every slot in use, in creation order (parts of sequences too)
+  std::unordered_map<uint64_t, OwnerList> byOwner;  // owners with at least one alive tween
+  std::vector<uint32_t> running;                    // every slot in use, in creation order (parts of sequences too)
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> scratch;  // Tweens::Kill collects its tweens here
   uint32_t next = 1;              // first slot never used; slot 0 is the null handle
@@ -135,6 +149,8 @@ inline double Span(const Core& c) {
 // The owner, or nullptr when it has been destroyed (or the tween has none: check kHasOwner).
 Object* OwnerOf(const Core& c);
 
+// The oldest alive tween owned by `owner` (follow Core::nextOfOwner), or 0.
+uint32_t FirstOfOwner(Handle owner);
 // Ends slot `i` (and the parts of a sequence): its handles go stale now, its memory is reused after the step.
 void KillSlot(uint32_t i, bool runOnKill);
 // Puts slot `i` at `t` seconds of its time line (0 to Span), setting its values and, unless `quiet`, running the

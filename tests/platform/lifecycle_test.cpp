@@ -100,6 +100,45 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameWithDisableThenDestroy) {
   EXPECT_FALSE(ref);
 }
 
+// Many destroys in one frame: the children and roots left keep their order, hooks that destroy more or make new
+// objects while the batch runs are honoured in the same frame, and every handle to a destroyed one reads null.
+TEST_F(LifecycleTest, ManyDestroysInOneFrameKeepTheOrderOfWhatIsLeft) {
+  struct Spawner : Component {
+    Object* parent = nullptr;
+    Object* alsoDestroy = nullptr;
+    void OnDestroy() override {
+      Destroy(alsoDestroy);
+      Object::Create("late", parent);  // made while the batch runs: it ends up last
+      Calls().push_back("children seen " + std::to_string(parent->ChildCount() > 0));
+    }
+  };
+  Object* parent = Object::Create("P");
+  std::vector<Ref<Object>> children;
+  for (int i = 0; i < 10; ++i) children.emplace_back(Object::Create("c" + std::to_string(i), parent));
+  std::vector<Object*> roots;
+  for (int i = 0; i < 5; ++i) roots.push_back(Object::Create("r" + std::to_string(i)));
+  auto* spawner = children[0]->AddComponent<Spawner>();
+  spawner->parent = parent;
+  spawner->alsoDestroy = children[9].Get();
+  Frames();
+  for (int i = 0; i < 10; i += 2) Destroy(children[static_cast<std::size_t>(i)].Get());
+  Destroy(roots[1]);
+  Destroy(roots[3]);
+  Frames();
+
+  std::vector<std::string> left;
+  for (int i = 0; i < parent->ChildCount(); ++i) left.push_back(parent->GetChild(i)->Name());
+  EXPECT_THAT(left, ElementsAre("c1", "c3", "c5", "c7", "late"));
+  EXPECT_EQ(parent->GetChild(3)->GetSiblingIndex(), 3);
+  std::vector<std::string> rootNames;
+  for (Object* r : SceneManager::GetActiveScene().Roots()) rootNames.push_back(r->Name());
+  EXPECT_THAT(rootNames, ElementsAre("P", "r0", "r2", "r4"));
+  EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 4);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(static_cast<bool>(children[static_cast<std::size_t>(i)]), i % 2 == 1 && i != 9);
+  EXPECT_THAT(Calls(), ElementsAre("children seen 1"));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyKeepsRefUntilDelayPassed) {
   Object* a = Object::Create("A");
   Ref<Object> ref = a;

@@ -1,10 +1,14 @@
 #include <cmath>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 
 #include <gmock/gmock.h>
 
 #include "platform/assets/assets.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/physics/physics_world.h"
 #include "engine_fixture.h"
 
 using namespace platform;
@@ -288,6 +292,100 @@ TEST_F(PhysicsTest, TriggerEnterReachesBothObjectsOncePerOverlapAndAgainAfterSep
   body->velocity = {-6, 0};
   Frames(20);
   EXPECT_THAT(Calls(), ElementsAre("Zone:Ball", "Ball:Zone", "Zone:Ball", "Ball:Zone"));
+}
+
+// The broad phase only narrows the search: whatever it is, the contacts must be exactly the pairs a check of
+// every pair finds. Few colliders and many, circles and boxes, walls far longer than the rest, static and
+// missing bodies, and a second step after everything jumps (only new overlaps may enter).
+TEST_F(PhysicsTest, ContactsMatchACheckOfEveryPairForFewAndManyColliders) {
+  using PairSet = std::set<std::pair<std::string, std::string>>;
+  struct Case {
+    int colliders;
+    uint32_t seed;
+  };
+  for (const Case& tc : {Case{30, 1}, Case{80, 2}, Case{400, 3}, Case{1200, 4}}) {
+    SCOPED_TRACE("colliders " + std::to_string(tc.colliders));
+    std::mt19937 rng(tc.seed);
+    auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const float side = std::sqrt(static_cast<float>(tc.colliders)) * 1.6f;
+    std::vector<Collider2D*> all;
+    for (int i = 0; i < tc.colliders; ++i) {
+      const std::string name = "c" + std::to_string(i);
+      Object* o = Make(name.c_str(), {uniform(0, side), uniform(0, side)});
+      Collider2D* c = nullptr;
+      const float shape = uniform(0, 1);
+      if (shape < 0.03f) {  // a wall across much of the field
+        auto* b = o->AddComponent<BoxCollider2D>();
+        b->size = uniform(0, 1) < 0.5f ? Vec2{side * 0.7f, 0.4f} : Vec2{0.4f, side * 0.7f};
+        c = b;
+      } else if (shape < 0.4f) {
+        auto* b = o->AddComponent<BoxCollider2D>();
+        b->size = {uniform(0.2f, 2.5f), uniform(0.2f, 2.5f)};
+        o->SetLocalRotation(uniform(0, 90));
+        c = b;
+      } else {
+        auto* circle = o->AddComponent<CircleCollider2D>();
+        circle->radius = uniform(0.1f, 1.2f);
+        c = circle;
+      }
+      c->isTrigger = uniform(0, 1) < 0.5f;
+      const float body = uniform(0, 1);
+      if (body < 0.6f)
+        Body(c, RigidbodyType2D::Kinematic);
+      else if (body < 0.7f)
+        Body(c, RigidbodyType2D::Static);
+      o->AddComponent<Touches>();
+      all.push_back(c);
+    }
+    auto everyPair = [&all] {
+      PairSet out;
+      for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = i + 1; j < all.size(); ++j) {
+          const Rigidbody2D* a = detail::PhysicsWorldAccess::FindBody(*all[i]);
+          const Rigidbody2D* b = detail::PhysicsWorldAccess::FindBody(*all[j]);
+          const bool moving =
+              (a && a->bodyType != RigidbodyType2D::Static) || (b && b->bodyType != RigidbodyType2D::Static);
+          if (!(all[i]->isTrigger || all[j]->isTrigger) || !moving) continue;
+          if (detail::Overlaps(detail::PhysicsWorldAccess::ShapeNow(*all[i]),
+                               detail::PhysicsWorldAccess::ShapeNow(*all[j])))
+            out.insert(std::minmax(all[i]->GetObject()->Name(), all[j]->GetObject()->Name()));
+        }
+      return out;
+    };
+    // Each contact reaches both objects once: every unordered pair is heard exactly twice.
+    auto heard = [] {
+      std::map<std::pair<std::string, std::string>, int> count;
+      for (const std::string& call : Calls()) {
+        const std::size_t colon = call.find(':');
+        ++count[std::minmax(call.substr(0, colon), call.substr(colon + 1))];
+      }
+      PairSet out;
+      for (const auto& [pair, n] : count) {
+        EXPECT_EQ(n, 2) << pair.first << " and " << pair.second;
+        out.insert(pair);
+      }
+      Calls().clear();
+      return out;
+    };
+
+    const PairSet before = everyPair();
+    Frames();
+    EXPECT_EQ(heard(), before);
+    EXPECT_EQ(Physics2D::OverlappingPairCount(), before.size());
+    ASSERT_GT(before.size(), static_cast<std::size_t>(tc.colliders) / 10) << "a case too sparse to show anything";
+
+    for (Collider2D* c : all) c->GetObject()->SetPosition({uniform(0, side), uniform(0, side)});
+    const PairSet after = everyPair();
+    PairSet entered;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                        std::inserter(entered, entered.end()));
+    Frames();
+    EXPECT_EQ(heard(), entered);
+    EXPECT_EQ(Physics2D::OverlappingPairCount(), after.size());
+
+    for (Collider2D* c : all) Destroy(c->GetObject());
+    Frames();
+  }
 }
 
 TEST_F(PhysicsTest, NoContactWithoutAMovingBody) {

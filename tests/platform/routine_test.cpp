@@ -1,3 +1,5 @@
+#include <string>
+
 #include <gmock/gmock.h>
 
 #include "engine_fixture.h"
@@ -125,6 +127,41 @@ TEST_F(RoutineTest, StartOnInactiveObjectIsRefusedAndStopRoutineStopsOne) {
   h->StopAllRoutines();
   Frames();
   EXPECT_EQ(b, 3);
+}
+
+// Routines are kept per owner: stopping one in the middle, or all of one owner's, leaves the rest running in the
+// order they were started, and a destroyed owner's routines never run again.
+TEST_F(RoutineTest, StoppingSomeRoutinesLeavesTheRestInTheirOrder) {
+  Component* a = Host("A");
+  Component* b = Host("B");
+  auto ticker = [](std::string name) -> Routine {
+    for (;;) {
+      co_await NextFrame();
+      Calls().push_back(name);
+    }
+  };
+  a->StartRoutine(ticker("a1"));
+  const RoutineId a2 = a->StartRoutine(ticker("a2"));
+  b->StartRoutine(ticker("b1"));
+  a->StartRoutine(ticker("a3"));
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("a1", "a2", "b1", "a3"));
+  Calls().clear();
+  a->StopRoutine(a2);
+  a->StopRoutine(a2);  // a second stop of the same id changes nothing
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("a1", "b1", "a3"));
+  Calls().clear();
+  a->StartRoutine(ticker("a4"));
+  b->StopAllRoutines();
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("a1", "a3", "a4"));
+  Calls().clear();
+  b->StartRoutine(ticker("b2"));
+  Destroy(a);
+  Frames(2);
+  EXPECT_THAT(Calls(), ElementsAre("a1", "a3", "a4", "b2", "b2"));
+  EXPECT_EQ(Engine::RoutineCount(), 1u);
 }
 
 TEST_F(RoutineTest, RoutineMayStopItselfAndDestroyItsOwner) {

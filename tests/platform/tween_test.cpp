@@ -257,6 +257,31 @@ TEST_F(TweenTest, KillTargetStopsEveryTweenOfThatOwnerOnly) {
   EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
+// A tween played by another owner's sequence answers to the sequence, not to its own target; a reused slot
+// belongs to its new owner only.
+TEST_F(TweenTest, KillTargetLeavesPartsOfOtherOwnersSequencesAndSlotsFollowTheirNewOwner) {
+  Object* leader = At(0, 0, "leader");
+  Object* part = At(0, 0, "part");
+  TweenSequence seq = Tweens::Sequence(leader);
+  seq.Append(Tweens::MoveX(part, 4, 1));
+  Frames(30);
+  EXPECT_EQ(Tweens::Kill(part), 0);
+  EXPECT_TRUE(Tweens::IsTweening(part));  // alive inside the sequence
+  EXPECT_GT(X(part), 0.f);
+  EXPECT_EQ(Tweens::Kill(leader), 1);
+  EXPECT_FALSE(Tweens::IsTweening(part));
+  EXPECT_FALSE(Tweens::IsTweening(leader));
+  Frames();  // the slots are freed and may be reused
+  Tweens::MoveX(part, 1, 1);
+  Tweens::MoveY(part, 1, 1).SetAutoKill(false);
+  EXPECT_FALSE(Tweens::IsTweening(leader));
+  EXPECT_EQ(Tweens::Kill(leader), 0);
+  Frames(61);
+  EXPECT_FALSE(Tweens::IsTweening(part));  // complete and kept, not tweening
+  EXPECT_EQ(Tweens::Kill(part), 1);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 // [SECTION] loops
 
 TEST_F(TweenTest, YoyoGoesBackAndForthAndAnEvenCountEndsOnTheStart) {

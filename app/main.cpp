@@ -19,6 +19,7 @@
 #include "app/media_commands.h"
 #include "app/options.h"
 #include "app/play_events.h"
+#include "app/recorder.h"
 #include "app/service_wiring.h"
 
 namespace {
@@ -59,12 +60,19 @@ std::string OpenStore(const app::Options& options) {
   return opened.notice;
 }
 
-int RunHeadless(const app::Options& options) {
+int RunHeadless(app::Options options) {
   std::ifstream script(options.script);
   if (!script) {
     std::fprintf(stderr, "puzzle: cannot read the script %s\n", options.script.c_str());
     return 2;
   }
+  // A recorded session starts as the window did: its seed, clock, locale and stored settings.
+  std::optional<app::SessionStart> session;
+  if (std::string error; !app::ReadSessionStart(options.script, session, error)) {
+    std::fprintf(stderr, "puzzle: %s\n", error.c_str());
+    return 2;
+  }
+  if (session) session->ApplyToOptions(options);
   platform::Debug::SetEcho(false);  // errors become event lines
   auto runner = platform::FrameRunner::Headless();
   app::Driver::Hooks hooks;
@@ -82,11 +90,14 @@ int RunHeadless(const app::Options& options) {
   app::Driver driver(std::cout, hooks);
   app::AddMediaCommands(driver, *runner);
   app::AddServiceCommands(driver);
+  app::AddReplayCommands(driver, *runner);
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
+  if (session) session->ApplyBeforeBoot();
   StepClockWithFrames();
   app::EchoPlayEvents();
   BootProcess(options);
+  if (session) session->ApplyAfterBoot();
   runner->StepFrames(1);  // the first scene loads at the end of the first frame
   nlohmann::ordered_json started = {{"scene", platform::SceneManager::GetActiveScene().Name()}};
   // Opt-in, so that a recorded session's output stays the same from run to run.
@@ -110,8 +121,13 @@ int RunWindow(const app::Options& options) {
   platform::Audio::UseSdl();
   std::string notice = OpenStore(options);
   if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
+  // Every window session is recorded, on the driver's frame clock, so that it replays headless.
+  auto recording = app::WindowRecording::Open(options, platform::UserDataDir(options.dataDir), *runner);
+  if (recording) StepClockWithFrames();
   BootProcess(options);
+  if (recording) recording->Begin();
   runner->Run();
+  if (recording) recording->End();
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();

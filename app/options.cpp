@@ -6,7 +6,7 @@
 namespace app {
 
 const char* UsageText() {
-  return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR]\n"
+  return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR] [--record FILE]\n"
          "       puzzle --headless --script FILE [same options]\n";
 }
 
@@ -50,6 +50,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(out.country)) return false;
     } else if (arg == "--assets") {
       if (!value(out.assets)) return false;
+    } else if (arg == "--record") {
+      if (!value(out.record)) return false;
+      if (out.record.empty()) {
+        error = "--record: empty path";
+        return false;
+      }
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return false;
@@ -57,6 +63,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
   }
   if (!out.script.empty() && !out.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (out.headless && !out.record.empty()) {
+    error = "--record is for the window (a headless run is already a script)";
     return false;
   }
   if (out.headless && out.script.empty()) {

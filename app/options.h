@@ -16,6 +16,7 @@ struct Options {
   std::string lang;                    // --lang CODE
   std::string country;                 // --country CC
   std::string assets;                  // --assets DIR (content root)
+  std::string record;                  // --record FILE (window: the session as a driver script)
   bool help = false;
 };
 

@@ -3,7 +3,8 @@
 // Implements: window size/title/close, mouse and touch on one path (SDL's synthetic touch-to-mouse and
 // mouse-to-touch events are switched off, and any that still arrive are dropped), resizes, vsync, screenshots of
 // the design frame (rendered again with the software renderer, so they match the headless ones).
-// Lacks: keyboard and text input, multiple windows, HiDPI-sharp text (text is rasterised at design size).
+// Keys go to Keyboard by SDL's key name (auto-repeats dropped).
+// Lacks: text input, multiple windows, HiDPI-sharp text (text is rasterised at design size).
 #pragma once
 
 #include <memory>

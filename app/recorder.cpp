@@ -22,8 +22,6 @@
 #include "platform/core/time.h"
 #include "platform/input/keyboard.h"
 #include "platform/input/pointer_router.h"
-#include "platform/physics/physics_2d.h"
-#include "platform/render/camera.h"
 #include "platform/sdk/local_reachability.h"
 #include "platform/sdk/local_services.h"
 #include "platform/sdk/services.h"
@@ -150,12 +148,8 @@ std::string ObjectUnder(platform::Vec2 point) {
   hits.clear();
   platform::PointerRouter::RaycastUI(point, hits);
   if (!hits.empty()) return hits.front()->GetObject()->Path();
-  platform::Camera* camera = platform::Camera::main();
-  if (!camera) return {};
-  const platform::Vec3 world = camera->ScreenToWorldPoint({point.x, point.y, 0});
-  platform::Collider2D* hit = platform::Physics2D::OverlapPoint({world.x, world.y});
-  if (!hit || !hit->GetObject()->ActiveInHierarchy()) return {};
-  return hit->GetObject()->Path();
+  platform::Object* hit = platform::PointerRouter::HitWorld(point);
+  return hit ? hit->Path() : std::string();
 }
 
 // [SECTION] recorder
@@ -225,20 +219,24 @@ void Recorder::Start(const SessionStart& start) {
   Append(start.ToJson().dump());
 }
 
-void Recorder::CatchUp() {
-  const int64_t done = platform::Time::frameCount;
-  if (done > _scriptFrames) {
+void Recorder::FramesTo(int64_t frames) {
+  if (frames > _scriptFrames) {
     if (_framesLine < 0) {
       _framesLine = _end;
       _framesInLine = 0;
       _end += static_cast<off_t>(kFramesLineSize);
     }
-    _framesInLine += done - _scriptFrames;
-    _scriptFrames = done;
+    _framesInLine += frames - _scriptFrames;
+    _scriptFrames = frames;
     char line[kFramesLineSize + 16];
     std::snprintf(line, sizeof line, "{\"frames\": %*" PRId64 "}\n", kFramesDigits, _framesInLine);
     WriteAt(_framesLine, line, kFramesLineSize);
   }
+}
+
+void Recorder::CatchUp() {
+  const int64_t done = platform::Time::frameCount;
+  FramesTo(done);
   if (done < 1) return;  // no scene before the boot frame
   const std::string& scene = platform::SceneManager::GetActiveScene().Name();
   if (scene == _scene) return;
@@ -246,7 +244,8 @@ void Recorder::CatchUp() {
   Append(OrderedJson{{"expect_scene", scene}}.dump());
 }
 
-void Recorder::BeforeFrame(const std::vector<platform::PointerEvent>& events) {
+void Recorder::BeforeFrame(std::vector<platform::PointerEvent>& events) {
+  if (platform::Time::frameCount == 0) events.clear();
   if (_fd < 0) return;
   CatchUp();
   for (const platform::PointerEvent& e : events) {
@@ -263,6 +262,8 @@ void Recorder::BeforeFrame(const std::vector<platform::PointerEvent>& events) {
     _scratch += '}';
     Append(_scratch);
   }
+  // The coming frame is in the script before it runs: a session that dies inside it replays into it.
+  FramesTo(platform::Time::frameCount + 1);
 }
 
 void Recorder::Key(std::string_view keyName, bool down) {
@@ -441,7 +442,7 @@ void WindowRecording::Begin() {
   if (auto* local = platform::sdk::Services::Local()) local->SetOnline(_online);
   _recorder->Start(_start);
   SDL_AddEventWatch(&WatchKeys, this);
-  _runner->SetInputObserver([this](const std::vector<platform::PointerEvent>& events) {
+  _runner->SetInputObserver([this](std::vector<platform::PointerEvent>& events) {
     // Asking the system's interfaces costs tens of microseconds: twice a second is often enough.
     if (platform::Time::frameCount % 30 == 0) {
       const bool online =

@@ -64,8 +64,9 @@ class Recorder {
 
   // The first line. Call once, before the first frame.
   void Start(const SessionStart& start);
-  // Before each frame, with the pointer events that frame applies (FrameRunner's input observer).
-  void BeforeFrame(const std::vector<platform::PointerEvent>& events);
+  // Before each frame, with the pointer events that frame applies (FrameRunner's input observer). The boot frame
+  // takes none, as in a replay, whose script starts after it: those are dropped.
+  void BeforeFrame(std::vector<platform::PointerEvent>& events);
   // A key that reaches the game in the coming frame.
   void Key(std::string_view keyName, bool down);
   // The network came up or went down; the coming frame sees it.
@@ -79,7 +80,8 @@ class Recorder {
 
  private:
   explicit Recorder(int fd, std::filesystem::path file) : _fd(fd), _file(std::move(file)) {}
-  void CatchUp();  // frames run since the last call, then the scene if it changed
+  void FramesTo(int64_t frames);  // the open frames line reaches `frames` frames of the whole run
+  void CatchUp();                 // frames run since the last call, then the scene if it changed
   void Append(const std::string& line);
   void WriteAt(off_t offset, const char* data, std::size_t size);
   void Fail(const char* what);

@@ -53,8 +53,9 @@ class FrameRunner {
   // Window mode: every frame advances game time by Time::fixedStep and frames are paced at no more than one per
   // fixed step, so a session runs as the headless driver would run it (a slow frame slows the game, never skips).
   void SetFixedClock(bool fixed) { _fixedClock = fixed; }
-  // Called before each frame with the pointer events it is about to apply (design px), in either mode.
-  using InputObserver = std::function<void(const std::vector<PointerEvent>& events)>;
+  // Called before each frame with the pointer events it is about to apply (design px), in either mode; it may
+  // drop some.
+  using InputObserver = std::function<void(std::vector<PointerEvent>& events)>;
   void SetInputObserver(InputObserver observer) { _inputObserver = std::move(observer); }
 
   // Writes the last frame (720 x 1334) as PNG; false with `error` on failure.

@@ -123,7 +123,10 @@ int RunWindow(const app::Options& options) {
   if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
   // Every window session is recorded, on the driver's frame clock, so that it replays headless.
   auto recording = app::WindowRecording::Open(options, platform::UserDataDir(options.dataDir), *runner);
-  if (recording) StepClockWithFrames();
+  if (recording) {
+    StepClockWithFrames();
+    app::EchoPlayEvents();  // what the replay will be checked against
+  }
   BootProcess(options);
   if (recording) recording->Begin();
   runner->Run();

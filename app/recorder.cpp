@@ -16,6 +16,7 @@
 #include "platform/backend/frame_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/debug.h"
+#include "platform/core/event_stream.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -187,7 +188,23 @@ std::unique_ptr<Recorder> Recorder::Create(const std::filesystem::path& file, st
 }
 
 Recorder::~Recorder() {
+  if (_eventListener) platform::EventStream::RemoveListener(_eventListener);
   if (_fd >= 0) ::close(_fd);
+}
+
+void Recorder::ExpectEvents(std::vector<std::string> kinds) {
+  _expectedKinds = std::move(kinds);
+  if (_eventListener) return;
+  _eventListener =
+      platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& fields) {
+        if (_fd < 0 || platform::Time::frameCount < 1) return;
+        if (std::find(_expectedKinds.begin(), _expectedKinds.end(), kind) == _expectedKinds.end()) return;
+        CatchUp();
+        OrderedJson event = {{"event", kind}};
+        if (fields.is_object())
+          for (auto& [k, v] : fields.items()) event[k] = v;
+        Append(OrderedJson{{"expect_event", event}}.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+      });
 }
 
 void Recorder::Fail(const char* what) {
@@ -320,6 +337,31 @@ void AddReplayCommands(Driver& driver, platform::FrameRunner& runner) {
       return std::string();
     });
   }
+  // What the replay has shown in the current frame, for expect_event.
+  struct Shown {
+    int64_t frame = -1;
+    std::vector<Json> events;
+  };
+  auto shown = std::make_shared<Shown>();
+  platform::EventStream::AddListener([shown](std::string_view kind, const platform::EventStream::Fields& fields) {
+    if (shown->frame != platform::Time::frameCount) {
+      shown->frame = platform::Time::frameCount;
+      shown->events.clear();
+    }
+    Json event = {{"event", kind}};
+    if (fields.is_object())
+      for (auto& [k, v] : fields.items()) event[k] = v;
+    shown->events.push_back(std::move(event));
+  });
+  driver.AddCommand("expect_event", [diverged, shown](const Json& c) {
+    const Json& want = c["expect_event"];
+    if (!want.is_object() || !want.contains("event") || !want["event"].is_string())
+      return std::string("expect_event: expected an event object {\"event\": kind, ...}");
+    const bool found = shown->frame == platform::Time::frameCount &&
+                       std::find(shown->events.begin(), shown->events.end(), want) != shown->events.end();
+    if (!found) diverged("the recording showed " + want.dump() + " in this frame; the replay did not");
+    return std::string();
+  });
   driver.AddCommand("expect_scene", [diverged](const Json& c) {
     if (!c["expect_scene"].is_string()) return std::string("expect_scene: expected a scene name");
     const std::string want = c["expect_scene"].get<std::string>();
@@ -441,6 +483,7 @@ void WindowRecording::Begin() {
   _start.online = _online;
   if (auto* local = platform::sdk::Services::Local()) local->SetOnline(_online);
   _recorder->Start(_start);
+  _recorder->ExpectEvents(ExpectedEventKinds());
   SDL_AddEventWatch(&WatchKeys, this);
   _runner->SetInputObserver([this](std::vector<platform::PointerEvent>& events) {
     // Asking the system's interfaces costs tens of microseconds: twice a second is often enough.

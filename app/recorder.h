@@ -71,6 +71,9 @@ class Recorder {
   void Key(std::string_view keyName, bool down);
   // The network came up or went down; the coming frame sees it.
   void Online(bool online);
+  // From now on, each event of these kinds (EventStream) is written as {"expect_event": {...}} after the frame
+  // it happened in, for the replay to check.
+  void ExpectEvents(std::vector<std::string> kinds);
 
   const std::filesystem::path& File() const { return _file; }
   // Frames the script steps after the replay's boot frame (what a replay of the file so far runs).
@@ -95,10 +98,22 @@ class Recorder {
   int64_t _framesInLine = 0;
   std::string _scene;
   std::string _scratch;
+  std::vector<std::string> _expectedKinds;
+  int _eventListener = 0;
 };
 
+// The events a window recording expects the replay to show on the same frame: what the player saw of play and
+// the advert answers.
+inline const std::vector<std::string>& ExpectedEventKinds() {
+  static const std::vector<std::string> kinds = {
+      "scene_loaded", "level_loaded",  "level_ended",     "page_shown",         "tip_opened",
+      "advert_shown", "advert_closed", "advert_rewarded", "advert_load_failed", "dialog"};
+  return kinds;
+}
+
 // The replay's commands: press, move, release (design px, "finger" for a touch), key_down, key_up, expect_scene,
-// and session (accepted on the first line only; main applies it before the boot).
+// expect_event (the event was shown in the frame just run), and session (accepted on the first line only; main applies
+// it before the boot).
 void AddReplayCommands(Driver& driver, platform::FrameRunner& runner);
 
 }  // namespace app

@@ -61,7 +61,10 @@ class RecorderTest : public testing_support::UiTest {
   void BuildScene(bool withButton = true) {
     if (withButton) {
       ui::Image* image = AddImage("Play", {-200, 0}, {100, 100});
-      image->GetObject()->AddComponent<ui::Button>()->onClick.AddListener([] { See("click"); });
+      image->GetObject()->AddComponent<ui::Button>()->onClick.AddListener([] {
+        See("click");
+        EventStream::Emit("level_ended", {{"level", 1}, {"result", "won"}});
+      });
     }
     Object* thing = Object::Create("Thing");
     thing->AddComponent<Watcher>();
@@ -102,6 +105,7 @@ class RecorderTest : public testing_support::UiTest {
     start.seed = 9;
     start.clock = "2026-12-23 12:00:00";
     recorder.Start(start);
+    recorder.ExpectEvents({"level_ended"});
     runner->StepFrames(5);
     runner->Tap(Screen({-200, 0}));
     runner->Inject({PointerEventKind::Move, {361.25f, 667}});
@@ -134,10 +138,11 @@ TEST_F(RecorderTest, WritesEachEventOnItsFrameAndTheReplaySeesTheSameFrames) {
   EXPECT_EQ(lines[4], "{\"frames\":          1}");
   EXPECT_EQ(lines[5], "{\"release\": [160, 667]}");
   EXPECT_EQ(lines[6], "{\"frames\":          1}");
-  EXPECT_EQ(lines[7], "{\"key_down\":\"Escape\"}");  // keys come before the frame's pointer events
-  EXPECT_EQ(lines[8], "{\"move\": [361.25, 667]}");  // floats as the shortest text that reads back the same
-  EXPECT_EQ(lines[9], "{\"frames\":          1}");
-  EXPECT_EQ(lines[10], "{\"press\": [360, 667], \"on\": \"Thing\"}");
+  EXPECT_EQ(lines[7], "{\"expect_event\":{\"event\":\"level_ended\",\"level\":1,\"result\":\"won\"}}");
+  EXPECT_EQ(lines[8], "{\"key_down\":\"Escape\"}");  // keys come before the frame's pointer events
+  EXPECT_EQ(lines[9], "{\"move\": [361.25, 667]}");  // floats as the shortest text that reads back the same
+  EXPECT_EQ(lines[10], "{\"frames\":          1}");
+  EXPECT_EQ(lines[11], "{\"press\": [360, 667], \"on\": \"Thing\"}");
   // The open frames line reaches the last frame run: the drag's release went into frame 13.
   EXPECT_EQ(lines.back(), "{\"frames\":         28}");
   EXPECT_EQ(lines[lines.size() - 2], "{\"release\": [480, 667]}");
@@ -169,6 +174,11 @@ TEST_F(RecorderTest, ReportsWhereTheReplayDiverges) {
       {"another scene", "{\"frames\": 2}\n{\"expect_scene\": \"Chase\"}\n", true,
        "{\"event\":\"divergence\",\"frame\":3,\"line\":2,\"message\":\"the recording was in the scene "
        "\\\"Chase\\\"; the replay is in \\\"Untitled\\\"\"}"},
+      {"an event the replay did not show",
+       "{\"frames\": 2}\n{\"expect_event\": {\"event\": \"level_ended\", \"level\": 1, \"result\": \"lost\"}}\n", true,
+       "{\"event\":\"divergence\",\"frame\":3,\"line\":2,\"message\":\"the recording showed "
+       "{\\\"event\\\":\\\"level_ended\\\",\\\"level\\\":1,\\\"result\\\":\\\"lost\\\"} in this frame; the "
+       "replay did not\"}"},
       {"a session line after the first", "{\"frames\": 1}\n{\"session\": {}}\n", true,
        "\"line\":2,\"message\":\"session: only the first line of a recording starts a session\"}"},
   };

@@ -30,14 +30,15 @@ const auto kMainEntered = std::chrono::steady_clock::now();
 // Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
   platform::Random::InitState(options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks64())));
+  // The content root first: the local services read their settings (Settings/sdk.json) from it.
+  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
+                                                   : std::filesystem::path(options.assets));
   app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
     return hit ? hit->GetObject() : nullptr;
   });
-  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
-                                                   : std::filesystem::path(options.assets));
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +
                               " has no scene");

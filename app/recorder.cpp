@@ -204,6 +204,7 @@ void Recorder::ExpectEvents(std::vector<std::string> kinds) {
         if (fields.is_object())
           for (auto& [k, v] : fields.items()) event[k] = v;
         Append(OrderedJson{{"expect_event", event}}.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+        Flush();
       });
 }
 
@@ -227,13 +228,21 @@ void Recorder::WriteAt(off_t offset, const char* data, std::size_t size) {
 
 void Recorder::Append(const std::string& line) {
   _framesLine = -1;  // the frames line before this one is complete
-  WriteAt(_end, line.data(), line.size());
-  WriteAt(_end + static_cast<off_t>(line.size()), "\n", 1);
+  _pending += line;
+  _pending += '\n';
   _end += static_cast<off_t>(line.size()) + 1;
+}
+
+void Recorder::Flush() {
+  if (_pending.empty()) return;
+  WriteAt(_pendingAt, _pending.data(), _pending.size());
+  _pending.clear();
+  _pendingAt = _end;
 }
 
 void Recorder::Start(const SessionStart& start) {
   Append(start.ToJson().dump());
+  Flush();
 }
 
 void Recorder::FramesTo(int64_t frames) {
@@ -241,13 +250,17 @@ void Recorder::FramesTo(int64_t frames) {
     if (_framesLine < 0) {
       _framesLine = _end;
       _framesInLine = 0;
+      _pending.append(kFramesLineSize, ' ');
       _end += static_cast<off_t>(kFramesLineSize);
     }
     _framesInLine += frames - _scriptFrames;
     _scriptFrames = frames;
     char line[kFramesLineSize + 16];
     std::snprintf(line, sizeof line, "{\"frames\": %*" PRId64 "}\n", kFramesDigits, _framesInLine);
-    WriteAt(_framesLine, line, kFramesLineSize);
+    if (_framesLine >= _pendingAt)
+      _pending.replace(static_cast<std::size_t>(_framesLine - _pendingAt), kFramesLineSize, line, kFramesLineSize);
+    else
+      WriteAt(_framesLine, line, kFramesLineSize);  // on disk already: rewritten in place
   }
 }
 
@@ -281,18 +294,21 @@ void Recorder::BeforeFrame(std::vector<platform::PointerEvent>& events) {
   }
   // The coming frame is in the script before it runs: a session that dies inside it replays into it.
   FramesTo(platform::Time::frameCount + 1);
+  Flush();
 }
 
 void Recorder::Key(std::string_view keyName, bool down) {
   if (_fd < 0 || keyName.empty()) return;
   CatchUp();
   Append(OrderedJson{{down ? "key_down" : "key_up", keyName}}.dump());
+  Flush();
 }
 
 void Recorder::Online(bool online) {
   if (_fd < 0) return;
   CatchUp();
   Append(OrderedJson{{"online", online}}.dump());
+  Flush();
 }
 
 // [SECTION] replay
@@ -486,8 +502,8 @@ void WindowRecording::Begin() {
   _recorder->ExpectEvents(ExpectedEventKinds());
   SDL_AddEventWatch(&WatchKeys, this);
   _runner->SetInputObserver([this](std::vector<platform::PointerEvent>& events) {
-    // Asking the system's interfaces costs tens of microseconds: twice a second is often enough.
-    if (platform::Time::frameCount % 30 == 0) {
+    // Asking the system's interfaces costs about 60 us: once a second is often enough.
+    if (platform::Time::frameCount % 60 == 0) {
       const bool online =
           platform::sdk::LocalReachability::FromInterfaces() != platform::sdk::NetworkReachability::NotReachable;
       if (online != _online) {

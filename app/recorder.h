@@ -85,13 +85,17 @@ class Recorder {
   explicit Recorder(int fd, std::filesystem::path file) : _fd(fd), _file(std::move(file)) {}
   void FramesTo(int64_t frames);  // the open frames line reaches `frames` frames of the whole run
   void CatchUp();                 // frames run since the last call, then the scene if it changed
+  // Lines are gathered and written with one call when the recorder returns, so each line is on disk by then.
   void Append(const std::string& line);
+  void Flush();
   void WriteAt(off_t offset, const char* data, std::size_t size);
   void Fail(const char* what);
 
   int _fd = -1;
   std::filesystem::path _file;
-  off_t _end = 0;
+  off_t _end = 0;        // the file's length once _pending is written
+  off_t _pendingAt = 0;  // where _pending goes
+  std::string _pending;
   // The replay has run one frame (the boot frame) when it reads the first line.
   int64_t _scriptFrames = 1;
   off_t _framesLine = -1;  // offset of the open {"frames": n} line; -1: none

@@ -44,6 +44,7 @@ OrderedJson SessionStart::ToJson() const {
   s["clock"] = clock;
   s["lang"] = lang;
   s["country"] = country;
+  if (!assets.empty()) s["assets"] = assets;
   if (online) s["online"] = *online;
   s["prefs"] = prefs;
   return OrderedJson{{"session", s}};
@@ -65,7 +66,8 @@ bool SessionStart::Read(const Json& s, SessionStart& out, std::string& error) {
     return false;
   }
   r.clock = s["clock"].get<std::string>();
-  for (auto [name, into] : {std::pair{"lang", &r.lang}, std::pair{"country", &r.country}}) {
+  for (auto [name, into] :
+       {std::pair{"lang", &r.lang}, std::pair{"country", &r.country}, std::pair{"assets", &r.assets}}) {
     if (!s.contains(name)) continue;
     if (!s[name].is_string()) {
       error = std::string("session.") + name + ": expected text";
@@ -101,6 +103,7 @@ void SessionStart::ApplyToOptions(Options& options) const {
   options.seed = seed;
   options.lang = lang;
   options.country = country;
+  if (options.assets.empty()) options.assets = assets;  // the replay's own --assets wins
 }
 
 void SessionStart::ApplyBeforeBoot() const {
@@ -480,6 +483,7 @@ std::unique_ptr<WindowRecording> WindowRecording::Open(const Options& options, c
       r->_start.prefs[key] = std::get<float>(value);
   }
   r->_runner = &runner;
+  r->_assets = options.assets;
   runner.SetFixedClock(true);
   KeepOnFault(file);
   return r;
@@ -494,6 +498,7 @@ void WindowRecording::Begin() {
   _start.seed = platform::Random::Seed();
   _start.lang = platform::sdk::Services::Locale().LanguageCode();
   _start.country = platform::sdk::Services::Locale().CountryCode();
+  _start.assets = _assets;
   // The session sees what the recording says: the system's answer now, then each change as it is noticed.
   _online = platform::sdk::LocalReachability::FromInterfaces() != platform::sdk::NetworkReachability::NotReachable;
   _start.online = _online;

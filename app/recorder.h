@@ -33,12 +33,13 @@ struct SessionStart {
   uint32_t seed = 0;
   std::string clock;  // yyyy-MM-dd HH:mm:ss
   std::string lang, country;
+  std::string assets;  // the content root the window ran on, when --assets named one
   std::optional<bool> online;
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();  // key: text, integer or number
 
   nlohmann::ordered_json ToJson() const;
-  // The replay's side: the seed and locale into the options; the stored settings and the clock before the boot
-  // (the store is open); the reachability after it (the services are up).
+  // The replay's side: the seed, locale and content root into the options; the stored settings and the clock before the
+  // boot (the store is open); the reachability after it (the services are up).
   void ApplyToOptions(Options& options) const;
   void ApplyBeforeBoot() const;
   void ApplyAfterBoot() const;
@@ -153,6 +154,7 @@ class WindowRecording {
   std::unique_ptr<Recorder> _recorder;
   platform::FrameRunner* _runner = nullptr;
   SessionStart _start;
+  std::string _assets;
   bool _automatic = false;
   bool _online = false;
 };

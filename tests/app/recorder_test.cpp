@@ -193,6 +193,7 @@ TEST_F(RecorderTest, SessionStartRoundTripsAndNamesWhatIsWrong) {
   start.seed = 4000000000u;
   start.clock = "2026-01-02 03:04:05";
   start.lang = "de";
+  start.assets = "/opt/content";
   start.online = false;
   start.prefs = {{"Vok_GameInfo", "{\"Coin\":10}"}, {"count", 3}, {"volume", 0.5}};
   std::ofstream(file) << start.ToJson().dump() << "\n{\"frames\": 1}\n";

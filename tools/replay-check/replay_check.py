@@ -3,7 +3,7 @@
 
 0. A first start of the window, closed normally: its automatic recording is removed.
 1. A chase session in the window (on the same data folder), recorded with --record: a win (level 1), a prop bought with a rewarded advert
-   (level 2's replay prop), wins on levels 2 and 3, a loss on level 4, and page changes (chooser, main menu,
+   (level 2's undo prop, ReplayBtn), wins on levels 2 and 3, a loss on level 4, and page changes (chooser, main menu,
    in-game page, win and lose pop-ups). The recording is replayed headless; the check wants no divergence, the
    same level_ended events as the window showed (the recording's expectations), the same stored settings in both
    data folders, and the replay's last frame equal to the window's last frame (the app's own render of it, pixel
@@ -35,7 +35,7 @@ SESSION = [
     ("tap", "Level1/Police/1"), ("frames", 2), ("tap", "Level1/Level/2"), ("wait", 1.2),
     ("tap", "Level1/Police/1"), ("frames", 2), ("tap", "Level1/Level/4"), ("wait", 2.2),
     ("tap", "UI/Popups/Vok_WinMenu/Card/NextBtn"), ("wait", 3.5),
-    # level 2: the replay prop, paid with a rewarded advert closed by hand, then a win
+    # level 2: the undo prop, paid with a rewarded advert closed by hand, then a win
     ("tap", "UI/Pages/Vok_IngameMenu/Props/ReplayBtn"), ("wait", 7),
     ("tap", "AdCard/Card/Close"), ("wait", 1.5),
     ("tap", "Level2/Police/1"), ("frames", 2), ("tap", "Level2/Level/2"), ("wait", 1.2),
@@ -77,7 +77,8 @@ def env():
 def headless(puzzle, script, data, assets):
     e = env()
     e["SDL_VIDEODRIVER"] = "dummy"
-    out = subprocess.run([puzzle, "--headless", "--script", script, "--data-dir", data, "--assets", assets],
+    content = ["--assets", assets] if assets else []  # a recording names the content root it ran on
+    out = subprocess.run([puzzle, "--headless", "--script", script, "--data-dir", data] + content,
                          capture_output=True, text=True, env=e, check=True).stdout
     return [json.loads(line) for line in out.splitlines() if line.strip()]
 
@@ -194,13 +195,13 @@ def mean_abs_error(window_png, replay_png, size, work):
     return float(r.stderr.split("(")[1].rstrip(")"))
 
 
-def replay(puzzle, recording, extra, work, name, assets):
+def replay(puzzle, recording, extra, work, name):
     script = os.path.join(work, name + ".jsonl")
     shutil.copy(recording, script)
     with open(script, "a") as f:
         f.write("".join(json.dumps(line) + "\n" for line in extra))
     data = os.path.join(work, name + "-data")
-    return headless(puzzle, script, data, assets), data
+    return headless(puzzle, script, data, None), data
 
 
 def main():
@@ -260,7 +261,7 @@ def main():
     check(window_ends == EXPECTED_ENDS, "the window showed level_ended %s" % window_ends)
 
     replay_png = os.path.join(work, "replay-last.png")
-    events, replay_data = replay(puzzle, recording, [{"screenshot": replay_png}], work, "replay", assets)
+    events, replay_data = replay(puzzle, recording, [{"screenshot": replay_png}], work, "replay")
     bad = [e for e in events if e["event"] in ("divergence", "error")]
     check(not bad, "the replay ran every line without a divergence or an error %s" % bad[:2])
     replay_ends = [(e["level"], e["result"]) for e in events if e["event"] == "level_ended"]
@@ -278,6 +279,19 @@ def main():
           "error %.4f (letterbox scaling, the accelerated renderer's filtering, frames between capture and close)"
           % (window.w, window.h, mae))
 
+    # 1b. the same recording with the press on the main menu's play button taken out: the replay says where it
+    #     went another way.
+    with open(recording) as f:
+        raw = f.read().splitlines()
+    cut = next(i for i, line in enumerate(raw) if '"on": "UI/Pages/Vok_MainMenu/PlayBtn' in line)
+    edited = os.path.join(work, "edited.jsonl")
+    with open(edited, "w") as f:
+        f.write("\n".join(raw[:cut] + raw[cut + 1:]) + "\n")
+    events, _ = replay(puzzle, edited, [], work, "edited-replay")
+    first = next((e for e in events if e["event"] == "divergence"), None)
+    check(first is not None and first["line"] > cut,
+          "without the press on the play button the replay reports %s" % first)
+
     # 2. a session killed in the middle of a level
     killed = os.path.join(work, "killed.jsonl")
     killed_data = os.path.join(work, "killed-data")
@@ -289,7 +303,7 @@ def main():
     kill_frame = recorded_frames(killed)
     with open(killed) as f:
         last_line = f.read().splitlines()[-1]
-    events, _ = replay(puzzle, killed, [{"dump": "Level1/Police/1"}], work, "killed-replay", assets)
+    events, _ = replay(puzzle, killed, [{"dump": "Level1/Police/1"}], work, "killed-replay")
     bad = [e for e in events if e["event"] in ("divergence", "error")]
     check(not bad, "the killed session's recording replays without a divergence or an error %s" % bad[:2])
     dump = [e for e in events if e["event"] == "dump"][-1]

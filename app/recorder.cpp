@@ -331,7 +331,7 @@ void AddReplayCommands(Driver& driver, platform::FrameRunner& runner) {
       platform::PointerEvent e;
       e.kind = kind;
       std::string error;
-      if (!Driver::ReadPoint(c[name], e.position.x, e.position.y, error)) return name + ": " + error;
+      if (!Driver::ReadPoint(c[name], e.position.x, e.position.y, error)) return error.insert(0, name + ": ");
       if (c.contains("finger")) {
         if (!c["finger"].is_number_integer()) return name + ": \"finger\" must be a whole number";
         e.source = platform::PointerSource::Touch;

@@ -1,9 +1,8 @@
 // Session recording: a window session written, as it runs, as a driver script that `puzzle --headless --script`
-// replays to the same frame. The first line is the session's start (seed, wall clock, locale, reachability, the
-// stored settings); then frames of the fixed step, each pointer event and key on the frame it reached the game,
-// reachability changes, and what the game showed at the time (the scene, the object under each press), which the
-// replay checks and reports as a divergence with the frame and the line. Every line is on disk when written; the
-// open {"frames": n} line is rewritten in place each frame, so a killed session replays to its last frame.
+// replays to the same frame: the start (seed, clock, locale, reachability, stored settings), then fixed-step frames
+// with each pointer event and key on its frame, and what the game showed (scene, object under a press, events),
+// which the replay checks, reporting a divergence with the frame and the line. The open {"frames": n} line is
+// rewritten in place each frame, so a killed session replays to its last frame.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ std::filesystem::path File() {
   return std::filesystem::temp_directory_path() / ("bench_recorder_" + std::to_string(::getpid()) + ".jsonl");
 }
 
-void RecordFrames(benchmark::State& state, std::vector<platform::PointerEvent> perFrame) {
+void RecordFrames(benchmark::State& state, const std::vector<platform::PointerEvent>& perFrame) {
   platform::ProcessState::Reset();
   std::string error;
   auto recorder = app::Recorder::Create(File(), error);

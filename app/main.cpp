@@ -132,6 +132,7 @@ int RunWindow(const app::Options& options) {
   if (recording) recording->Begin();
   runner->Run();
   if (recording) recording->End();
+  recording.reset();
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();

@@ -522,8 +522,11 @@ void WindowRecording::Begin() {
 }
 
 void WindowRecording::End() {
+  if (!_runner) return;
   SDL_DelEventWatch(&WatchKeys, this);
-  _runner->SetInputObserver(nullptr);
+  platform::FrameRunner& runner = *_runner;
+  runner.SetInputObserver(nullptr);
+  _runner = nullptr;  // the runner may go before this object
   g_crashNoteSize = 0;
   if (_automatic) {
     std::error_code ec;
@@ -532,7 +535,7 @@ void WindowRecording::End() {
   }
   std::string error;
   const std::string shot = _recorder->File().string() + ".last.png";
-  if (!_runner->Screenshot(shot, error))
+  if (!runner.Screenshot(shot, error))
     std::fprintf(stderr, "puzzle: the window's last frame was not saved to %s: %s\n", shot.c_str(), error.c_str());
 }
 

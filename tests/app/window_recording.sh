@@ -31,7 +31,7 @@ file=$(wait_for_recording) || fail "no recording appeared in $data/recordings"
 sleep 0.5
 kill -ABRT "$pid"
 status=0
-wait "$pid" || status=$?
+{ wait "$pid"; } 2>/dev/null || status=$?
 [[ $status -eq 134 ]] || fail "the aborted window exited with $status, not 134"
 grep -q "this session's recording is kept at $file" "$work/stderr" || fail "no note of the kept file: $(cat "$work/stderr")"
 [[ -f $file ]] || fail "the aborted session's recording $file is gone"

@@ -31,6 +31,7 @@ FPS = 60
 SESSION = [
     ("wait", 1), ("tap_px", [360, 560]), ("wait", 1),
     ("tap", "UI/Pages/Vok_MainMenu/PlayBtn"), ("wait", 1),
+    ("key", "k"), ("wait", 0.2),  # a key nothing in the game handles: recorded and replayed all the same
     # level 1: a win
     ("tap", "Level1/Police/1"), ("frames", 2), ("tap", "Level1/Level/2"), ("wait", 1.2),
     ("tap", "Level1/Police/1"), ("frames", 2), ("tap", "Level1/Level/4"), ("wait", 2.2),
@@ -56,8 +57,13 @@ SESSION = [
 ]
 EXPECTED_ENDS = [(1, "won"), (2, "won"), (3, "won"), (4, "lost")]
 
+# How far the X server's capture of the window may lie from the replay's frame scaled to the window (mean
+# absolute error, 0..1): scaling and the renderer's filtering give about 0.008 here, while two different boards
+# (level 1 against level 4) lie about 0.03 apart.
+MAX_CAPTURE_ERROR = 0.02
+
 # Killed in the middle of level 1, after the first move.
-KILLED = SESSION[:9]
+KILLED = SESSION[:11]
 
 failures = []
 
@@ -91,6 +97,9 @@ def probe_points(puzzle, plan, work, assets):
             lines += [{"dump": arg}, {"tap_object": arg}]
         elif kind == "tap_px":
             lines.append({"tap": arg})
+        elif kind == "key":
+            lines.append({"key_down": arg.upper()})
+            lines.append({"key_up": arg.upper()})
         else:
             lines.append({kind: arg})
     script = os.path.join(work, "probe.jsonl")
@@ -167,6 +176,8 @@ class Window:
                 self.tap(arg)
             elif kind == "frames":
                 self.wait_frames(arg)
+            elif kind == "key":
+                xdo("key", "--window", self.wid, arg)
             else:
                 self.wait_frames(round(arg * FPS))
 
@@ -256,6 +267,8 @@ def main():
     missed = [(p.get("on"), w) for p, w in zip(presses[1:], wanted) if not (p.get("on") or "").startswith(w)]
     check(len(presses) == len(wanted) + 1 and not missed,
           "xdotool's %d presses landed on the planned objects %s" % (len(presses), missed[:3] or ""))
+    keys = [line for line in lines if "key_down" in line or "key_up" in line]
+    check(keys == [{"key_down": "K"}, {"key_up": "K"}], "the key went into the recording: %s" % keys)
     window_ends = [(e["expect_event"]["level"], e["expect_event"]["result"]) for e in lines
                    if "expect_event" in e and e["expect_event"]["event"] == "level_ended"]
     check(window_ends == EXPECTED_ENDS, "the window showed level_ended %s" % window_ends)
@@ -275,9 +288,8 @@ def main():
     n = differing_pixels(last, replay_png)
     check(n == 0, "the replay's last frame equals the window's last frame (%d pixels differ)" % n)
     mae = mean_abs_error(os.path.join(work, "x-capture.png"), replay_png, (window.w, window.h), work)
-    print("info  the X server's capture of the window against the replay's frame scaled to %dx%d: mean absolute "
-          "error %.4f (letterbox scaling, the accelerated renderer's filtering, frames between capture and close)"
-          % (window.w, window.h, mae))
+    check(mae < MAX_CAPTURE_ERROR, "the X server's capture of the window lies %.4f from the replay's frame scaled "
+          "to %dx%d (mean absolute error; at most %.2f)" % (mae, window.w, window.h, MAX_CAPTURE_ERROR))
 
     # 1b. the same recording with the press on the main menu's play button taken out: the replay says where it
     #     went another way.
@@ -298,12 +310,15 @@ def main():
     shutil.rmtree(killed_data, ignore_errors=True)
     window = Window(puzzle, killed, killed_data, assets)
     window.play(KILLED, points)
+    window.capture(os.path.join(work, "x-killed.png"))
     window.proc.send_signal(signal.SIGKILL)
     window.proc.wait(timeout=30)
     kill_frame = recorded_frames(killed)
     with open(killed) as f:
         last_line = f.read().splitlines()[-1]
-    events, _ = replay(puzzle, killed, [{"dump": "Level1/Police/1"}], work, "killed-replay")
+    killed_png = os.path.join(work, "killed-replay-last.png")
+    events, _ = replay(puzzle, killed, [{"dump": "Level1/Police/1"}, {"screenshot": killed_png}], work,
+                       "killed-replay")
     bad = [e for e in events if e["event"] in ("divergence", "error")]
     check(not bad, "the killed session's recording replays without a divergence or an error %s" % bad[:2])
     dump = [e for e in events if e["event"] == "dump"][-1]
@@ -313,6 +328,9 @@ def main():
     check([(m["from"], m["to"]) for m in moved] == [(1, 2)] and
           not [e for e in events if e["event"] == "level_ended"],
           "the replay stops in the middle of level 1, after the police's first move")
+    mae = mean_abs_error(os.path.join(work, "x-killed.png"), killed_png, (window.w, window.h), work)
+    check(mae < MAX_CAPTURE_ERROR, "the X capture just before the kill lies %.4f from the replay's last frame "
+          "(mean absolute error; at most %.2f)" % (mae, MAX_CAPTURE_ERROR))
 
     print("files in " + work)
     if failures:

@@ -284,6 +284,13 @@ def main():
     check(not differ and len(window_prefs) > 0,
           "the stored settings are the same (%d keys; Vok_GameInfo %s) %s" %
           (len(window_prefs), window_prefs.get("Vok_GameInfo"), differ))
+    for log in ("analytics.jsonl", "attribution.jsonl"):
+        with open(os.path.join(replay_data, log)) as f:
+            replayed = f.read().splitlines()
+        with open(os.path.join(win_data, log)) as f:
+            sent = f.read().splitlines()[-len(replayed):] if replayed else []  # after the first start's lines
+        check(replayed and sent == replayed,
+              "the replay's %s is the window session's, time stamps included (%d lines)" % (log, len(replayed)))
     last = recording + ".last.png"
     n = differing_pixels(last, replay_png)
     check(n == 0, "the replay's last frame equals the window's last frame (%d pixels differ)" % n)

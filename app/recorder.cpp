@@ -6,6 +6,7 @@
 #include <cinttypes>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -103,6 +104,8 @@ void SessionStart::ApplyToOptions(Options& options) const {
   options.seed = seed;
   options.lang = lang;
   options.country = country;
+  // The window's environment named no language or no country: neither does this one's, whatever it says.
+  if (lang.empty() || country.empty()) ::setenv("LC_ALL", "C", 1);
   if (options.assets.empty()) options.assets = assets;  // the replay's own --assets wins
 }
 

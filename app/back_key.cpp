@@ -5,8 +5,10 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/input/keyboard.h"
 #include "platform/ui/selectable.h"
 #include "app/service_screens.h"
 #include "framework/main_mgr.h"
@@ -100,6 +102,13 @@ std::string GoBack(std::function<void()> quit) {
                     if (yes && quit) quit();
                   });
   return "asked to quit";
+}
+
+void WatchBackKey(std::function<void()> quit, std::function<void(const std::string&)> report) {
+  platform::Keyboard::EnsureInstalled();
+  platform::Engine::AddSystem(platform::FramePhase::Pointer, [quit = std::move(quit), report = std::move(report)] {
+    if (platform::Keyboard::GetKeyDown("Escape") || platform::Keyboard::GetKeyDown("AC Back")) report(GoBack(quit));
+  });
 }
 
 }  // namespace app

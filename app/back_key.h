@@ -16,4 +16,9 @@ namespace app {
 // "start page", or "nothing (REASON)".
 std::string GoBack(std::function<void()> quit);
 
+// Goes back whenever a frame sees Esc (or a device's back key) go down, and hands what it did to `report`. Keys
+// reach the frame through platform::Keyboard, so a window and a replay of its recorded session go back on the same
+// frame. Installed once per process (again after a restart).
+void WatchBackKey(std::function<void()> quit, std::function<void(const std::string&)> report);
+
 }  // namespace app

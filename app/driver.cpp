@@ -179,6 +179,7 @@ void Driver::Print(std::string_view kind, const OrderedJson& fields) {
 }
 
 bool Driver::RunLine(const std::string& line, int number) {
+  _line = number;
   auto fail = [&](const std::string& message) {
     Print("error", {{"line", number}, {"message", message}});
     return false;

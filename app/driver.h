@@ -41,6 +41,9 @@ class Driver {
   // Runs one line (1-based number for messages).
   bool RunLine(const std::string& line, int number);
 
+  // The script line being run (1-based), 0 outside Run.
+  int CurrentLine() const { return _line; }
+
   // Reads a point [x, y] in design pixels; false with `error` set.
   static bool ReadPoint(const Json& value, float& x, float& y, std::string& error);
 
@@ -54,6 +57,7 @@ class Driver {
   int _eventListener = 0;
   int _logListener = 0;
   bool _stopped = false;
+  int _line = 0;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 
 #include <SDL.h>
@@ -22,6 +23,7 @@
 #include "app/media_commands.h"
 #include "app/options.h"
 #include "app/play_events.h"
+#include "app/recorder.h"
 #include "app/service_wiring.h"
 #include "app/shell_commands.h"
 #include "app/window_shell.h"
@@ -34,14 +36,15 @@ const auto kMainEntered = std::chrono::steady_clock::now();
 // Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
   platform::Random::InitState(options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks64())));
+  // The content root first: the local services read their settings (Settings/sdk.json) from it.
+  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
+                                                   : std::filesystem::path(options.assets));
   app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
     return hit ? hit->GetObject() : nullptr;
   });
-  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
-                                                   : std::filesystem::path(options.assets));
   app::ApplyLanguageOption(options);
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +
@@ -65,15 +68,23 @@ std::string OpenStore(const app::Options& options) {
   return opened.notice;
 }
 
-int RunHeadless(const app::Options& options) {
+int RunHeadless(app::Options options) {
   std::ifstream script(options.script);
   if (!script) {
     std::fprintf(stderr, "puzzle: cannot read the script %s\n", options.script.c_str());
     return 2;
   }
+  // A recorded session starts as the window did: its seed, clock, locale and stored settings.
+  std::optional<app::SessionStart> session;
+  if (std::string error; !app::ReadSessionStart(options.script, session, error)) {
+    std::fprintf(stderr, "puzzle: %s\n", error.c_str());
+    return 2;
+  }
+  if (session) session->ApplyToOptions(options);
   platform::Debug::SetEcho(false);  // errors become event lines
   auto runner = platform::FrameRunner::Headless();
   app::Driver::Hooks hooks;
+  std::function<void()> watchKeys;  // set once the driver exists
   hooks.stepFrames = [&](int n) { runner->StepFrames(n); };
   hooks.stepSeconds = [&](double s) { runner->StepSeconds(s); };
   hooks.restart = [&] {
@@ -83,6 +94,7 @@ int RunHeadless(const app::Options& options) {
     StepClockWithFrames();
     app::EchoPlayEvents();
     BootProcess(options);
+    watchKeys();
     runner->StepFrames(1);
   };
   app::Driver driver(std::cout, hooks);
@@ -91,11 +103,16 @@ int RunHeadless(const app::Options& options) {
   app::AddShellCommands(driver);
   app::AddStatsCommand(driver);
   app::StartFrameStats();
+  app::AddReplayCommands(driver, *runner);
+  watchKeys = [&driver] { app::WatchDriverBackKey(driver); };
   std::string notice = OpenStore(options);
   if (!notice.empty()) driver.Print("notice", {{"message", notice}});
+  if (session) session->ApplyBeforeBoot();
   StepClockWithFrames();
   app::EchoPlayEvents();
   BootProcess(options);
+  watchKeys();
+  if (session) session->ApplyAfterBoot();
   runner->StepFrames(1);  // the first scene loads at the end of the first frame
   nlohmann::ordered_json started = {{"scene", platform::SceneManager::GetActiveScene().Name()}};
   // Opt-in, so that a recorded session's output stays the same from run to run.
@@ -124,10 +141,19 @@ int RunWindow(const app::Options& options) {
     return 1;
   }
   platform::Audio::UseSdl();
+  // Every window session is recorded, on the driver's frame clock, so that it replays headless.
+  auto recording = app::WindowRecording::Open(options, platform::UserDataDir(options.dataDir), *runner);
+  if (recording) {
+    StepClockWithFrames();
+    app::EchoPlayEvents();  // what the replay will be checked against
+  }
   BootProcess(options);
+  if (recording) recording->Begin();
   app::StartFrameStats();
   app::RunAppWindow(*runner);
   if (options.stats) app::PrintStatsText();
+  if (recording) recording->End();
+  recording.reset();
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();

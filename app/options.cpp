@@ -33,6 +33,7 @@ const char* UsageText() {
         {"--stats",
          "print frame statistics (CPU ms p50/p99/max, frames over 16.7 ms, heap allocations per\n"
          "frame, overall and per scene) when the game ends"},
+        {"--record FILE", "window: also write the session to FILE as a driver script that replays it"},
         {"--headless", "no window: run the headless driver (needs --script)"},
         {"--script FILE", "the driver's script: one JSON command a line; one JSON event a line on stdout"},
     };
@@ -118,6 +119,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       if (!value(out.country)) return false;
     } else if (arg == "--assets") {
       if (!value(out.assets)) return false;
+    } else if (arg == "--record") {
+      if (!value(out.record)) return false;
+      if (out.record.empty()) {
+        error = "--record: empty path";
+        return false;
+      }
     } else {
       error = "unknown option \"" + std::string(arg) + "\"";
       return false;
@@ -125,6 +132,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
   }
   if (!out.script.empty() && !out.headless) {
     error = "--script needs --headless";
+    return false;
+  }
+  if (out.headless && !out.record.empty()) {
+    error = "--record is for the window (a headless run is already a script)";
     return false;
   }
   if (out.headless && out.script.empty()) {

@@ -17,6 +17,7 @@ struct Options {
   std::string country;                 // --country CC
   std::string assets;                  // --assets DIR (content root)
   bool stats = false;                  // --stats: frame statistics when the run ends
+  std::string record;                  // --record FILE (window: the session as a driver script)
   bool help = false;
   bool version = false;  // --version
   bool verbose = false;  // --verbose: the log file's lines on stderr too

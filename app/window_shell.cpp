@@ -96,6 +96,12 @@ void RunAppWindow(platform::FrameRunner& runner) {
     geometry.fullscreen = window.IsFullscreen();
     platform::Prefs::SetString(kWindowGeometryKey, platform::WriteWindowGeometry(geometry));
   };
+  WatchBackKey(
+      [&window] {
+        platform::Debug::Log("window: the player quit");
+        window.RequestClose();
+      },
+      [](const std::string& did) { platform::Debug::Log("window: Esc: " + did); });
   bool away = false;
   while (!window.CloseRequested()) {
     if (away)
@@ -105,12 +111,7 @@ void RunAppWindow(platform::FrameRunner& runner) {
     for (platform::ShellEvent e : window.TakeShellEvents()) {
       switch (e) {
         case platform::ShellEvent::Back:
-          if (!away)
-            platform::Debug::Log("window: Esc: " + GoBack([&window] {
-                                   platform::Debug::Log("window: the player quit");
-                                   window.RequestClose();
-                                 }));
-          break;
+          break;  // the frames see Esc through the keyboard (WatchBackKey), as a replay does
         case platform::ShellEvent::ToggleFullscreen:
           if (window.SetFullscreen(!window.IsFullscreen()))
             platform::Debug::Log(window.IsFullscreen() ? "window: fullscreen" : "window: fullscreen off");

@@ -57,6 +57,7 @@ FrameRunner::~FrameRunner() {
 void FrameRunner::PumpInput() {
   _events.clear();
   _input->Poll(_events);
+  if (_inputObserver) _inputObserver(_events);
   for (const PointerEvent& e : _events) Input::QueueEvent(e);
 }
 
@@ -74,11 +75,13 @@ void FrameRunner::Step(float deltaSeconds) {
 bool FrameRunner::RunFrame() {
   const uint64_t now = SDL_GetPerformanceCounter();
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  const float delta = _lastCounter == 0 ? Time::fixedStep : static_cast<float>((now - _lastCounter) / freq);
+  const float delta =
+      _lastCounter == 0 || _fixedClock ? Time::fixedStep : static_cast<float>((now - _lastCounter) / freq);
   _lastCounter = now;
   Step(delta);
-  if (!_headless && !static_cast<SdlRenderer&>(*_renderer).HasVsync()) {
-    // No vsync (a software or dummy driver): hold the pace near 60 frames a second.
+  if (!_headless && (_fixedClock || !static_cast<SdlRenderer&>(*_renderer).HasVsync())) {
+    // No vsync (a software or dummy driver), or a fixed clock on a display faster than 60 Hz: hold the pace near
+    // 60 frames a second.
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
     if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
   }

@@ -4,6 +4,7 @@
 // headless mode steps Time::fixedStep frames as fast as asked, with injected input. Only one runner at a time.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,14 @@ class FrameRunner {
   // A press at the first point, moves along the path spread over `seconds` of frames, the release at the last.
   void Drag(const std::vector<Vec2>& points, float seconds);
 
+  // Window mode: every frame advances game time by Time::fixedStep and frames are paced at no more than one per
+  // fixed step, so a session runs as the headless driver would run it (a slow frame slows the game, never skips).
+  void SetFixedClock(bool fixed) { _fixedClock = fixed; }
+  // Called before each frame with the pointer events it is about to apply (design px), in either mode; it may
+  // drop some.
+  using InputObserver = std::function<void(std::vector<PointerEvent>& events)>;
+  void SetInputObserver(InputObserver observer) { _inputObserver = std::move(observer); }
+
   // Writes the last frame (720 x 1334) as PNG; false with `error` on failure.
   bool Screenshot(const std::string& path, std::string& error);
   DrawStats LastStats() const { return _renderer->LastStats(); }
@@ -74,6 +83,8 @@ class FrameRunner {
   std::unique_ptr<Renderer> _renderer;
   std::vector<PointerEvent> _events;
   uint64_t _lastCounter = 0;
+  bool _fixedClock = false;
+  InputObserver _inputObserver;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "platform/core/debug.h"
+#include "platform/input/keyboard.h"
 
 namespace platform {
 
@@ -169,6 +170,10 @@ void SdlInputSource::Poll(std::vector<PointerEvent>& out) {
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) _window.RequestClose();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
         _window.RefreshSize();
+      continue;
+    }
+    if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) && e.key.repeat == 0) {
+      Keyboard::QueueEvent(SDL_GetKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN);
       continue;
     }
     PointerEvent p;

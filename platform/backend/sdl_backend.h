@@ -5,6 +5,7 @@
 // the design frame (rendered again with the software renderer, so they match the headless ones).
 // Also: the keys and window changes a desktop shell acts on (Esc or the back key, F11 or Alt+Enter, minimise and
 // restore, moves and resizes) queued as ShellEvents; fullscreen on the desktop's resolution; the window icon.
+// Keys go to Keyboard by SDL's key name (auto-repeats dropped).
 // Lacks: text input, multiple windows, HiDPI-sharp text (text is rasterised at design size).
 #pragma once
 

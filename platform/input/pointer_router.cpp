@@ -72,10 +72,8 @@ ui::Graphic* TopUiHit(Vec2 screen) {
 
 void PressWorld(Vec2 screen) {
   State& s = S();
-  if (!s.hitTest) return;
-  const Vec3 world = Camera::main()->ScreenToWorldPoint({screen.x, screen.y, 0});
-  Object* hit = s.hitTest({world.x, world.y});
-  if (!hit || hit->IsDestroyed() || !hit->ActiveInHierarchy()) return;
+  Object* hit = PointerRouter::HitWorld(screen);
+  if (!hit) return;
   std::vector<Ref<Component>> calls;
   calls.swap(s.calls);
   calls.clear();
@@ -106,6 +104,15 @@ void PointerRouter::RaycastUI(Vec2 screenPoint, std::vector<ui::Graphic*>& out) 
   State& s = S();
   ui::GraphicRaycaster::Live(s.raycasters);
   for (ui::GraphicRaycaster* r : s.raycasters) r->RaycastAll(screenPoint, out);
+}
+
+Object* PointerRouter::HitWorld(Vec2 screenPoint) {
+  State& s = S();
+  Camera* camera = Camera::main();
+  if (!s.hitTest || !camera) return nullptr;
+  const Vec3 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
+  Object* hit = s.hitTest({world.x, world.y});
+  return hit && !hit->IsDestroyed() && hit->ActiveInHierarchy() ? hit : nullptr;
 }
 
 bool PointerRouter::IsPointerOverUI(Vec2 screenPoint) {

@@ -25,6 +25,9 @@ class PointerRouter {
   static void SetWorldHitTest(WorldHitTest hitTest);
   // The UI graphics under `screenPoint` across live canvases, topmost first (appended to `out`).
   static void RaycastUI(Vec2 screenPoint, std::vector<ui::Graphic*>& out);
+  // The live world object the world hit test names under `screenPoint` (what a press there reaches when no UI
+  // graphic takes it); nullptr when none or no hit test.
+  static Object* HitWorld(Vec2 screenPoint);
   // Whether any UI graphic that catches touches lies under `screenPoint`.
   static bool IsPointerOverUI(Vec2 screenPoint);
   // Dispatches one primary-pointer event (the pointer phase calls this for each of the frame's events).

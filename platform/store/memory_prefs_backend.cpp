@@ -2,6 +2,11 @@
 
 namespace platform {
 
+bool MemoryPrefsBackend::List(std::vector<std::pair<std::string, PrefValue>>& out, std::string& /*error*/) {
+  out.assign(_values.begin(), _values.end());
+  return true;
+}
+
 bool MemoryPrefsBackend::Read(std::string_view key, std::optional<PrefValue>& value, std::string& /*error*/) {
   auto it = _values.find(key);
   if (it == _values.end()) {

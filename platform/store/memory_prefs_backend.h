@@ -18,6 +18,7 @@ class MemoryPrefsBackend final : public PrefsBackend {
   bool EraseAll(std::string& error) override;
   bool Flush(std::string& error) override;
   std::string Describe() const override { return "memory"; }
+  bool List(std::vector<std::pair<std::string, PrefValue>>& out, std::string& error) override;
 
   // Number of keys held (for tests).
   std::size_t Size() const { return _values.size(); }

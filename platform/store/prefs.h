@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -36,6 +38,13 @@ class PrefsBackend {
   virtual bool Flush(std::string& error) = 0;
   // Short description for log lines ("memory", "sqlite /path/prefs.sqlite3").
   virtual std::string Describe() const = 0;
+  // Every key with its value, in key order (a session recording's starting state). A backend that cannot list
+  // says so.
+  virtual bool List(std::vector<std::pair<std::string, PrefValue>>& out, std::string& error) {
+    out.clear();
+    error = Describe() + " cannot list its keys";
+    return false;
+  }
 };
 
 class Prefs {

@@ -267,6 +267,33 @@ std::string SqlitePrefsBackend::Error(int rc) const {
 
 // [SECTION] Operations
 
+bool SqlitePrefsBackend::List(std::vector<std::pair<std::string, PrefValue>>& out, std::string& error) {
+  out.clear();
+  sqlite3_stmt* keys = nullptr;
+  if (int rc = sqlite3_prepare_v2(_db, "SELECT key FROM prefs ORDER BY key", -1, &keys, nullptr); rc != SQLITE_OK) {
+    error = Error(rc);
+    return false;
+  }
+  std::vector<std::string> names;
+  int rc = SQLITE_OK;
+  while ((rc = sqlite3_step(keys)) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(keys, 0));
+    names.emplace_back(text != nullptr ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(keys, 0)));
+  }
+  sqlite3_finalize(keys);
+  if (rc != SQLITE_DONE) {
+    error = Error(rc);
+    return false;
+  }
+  // Each value read as Read reads it, so a listed value has the type the game would see.
+  for (const std::string& name : names) {
+    std::optional<PrefValue> value;
+    if (!Read(name, value, error)) return false;
+    if (value) out.emplace_back(name, std::move(*value));
+  }
+  return true;
+}
+
 bool SqlitePrefsBackend::Read(std::string_view key, std::optional<PrefValue>& value, std::string& error) {
   value.reset();
   if (TooLong(key, error)) return false;

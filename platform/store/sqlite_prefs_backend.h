@@ -66,6 +66,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
   // Runs a WAL checkpoint: the WAL and the database file are synced, so every returned write survives power loss.
   bool Flush(std::string& error) override;
   std::string Describe() const override { return "sqlite " + _file.string(); }
+  bool List(std::vector<std::pair<std::string, PrefValue>>& out, std::string& error) override;
 
   const std::filesystem::path& File() const { return _file; }
 

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/backend/sdl_backend.h"
+#include "platform/input/keyboard.h"
 #include "platform/input/pointer_router.h"
 #include "platform/ui/selectable.h"
 #include "ui_fixture.h"
@@ -214,6 +215,34 @@ TEST(SdlShellEvents, KeysAndWindowChangesTheShellActsOn) {
     if (translated && c.want) {
       EXPECT_EQ(got, *c.want) << c.what;
     }
+  }
+}
+
+// Keys reach the game at the start of the next frame, like the pointer; a press and release inside one frame
+// shows as both, a release whose press this process never saw is ignored.
+TEST_F(InputTest, KeysTakeEffectInTheNextFrame) {
+  struct Frame {
+    std::vector<std::pair<const char*, bool>> queued;
+    bool down, held, up;
+  };
+  const Frame frames[] = {
+      {{{"Escape", true}}, true, true, false},   {{}, false, true, false},
+      {{{"Escape", true}}, false, true, false},  // already down: no second press
+      {{{"Escape", false}}, false, false, true}, {{{"Escape", true}, {"Escape", false}}, true, false, true},
+      {{{"F11", false}}, false, false, false},
+  };
+  int n = 0;
+  for (const Frame& f : frames) {
+    SCOPED_TRACE("frame " + std::to_string(n++));
+    for (const auto& [name, down] : f.queued) Keyboard::QueueEvent(name, down);
+    if (n == 1) {
+      EXPECT_FALSE(Keyboard::GetKey("Escape"));  // queued, not applied before the frame
+    }
+    runner->StepFrames(1);
+    EXPECT_EQ(Keyboard::GetKeyDown("Escape"), f.down);
+    EXPECT_EQ(Keyboard::GetKey("Escape"), f.held);
+    EXPECT_EQ(Keyboard::GetKeyUp("Escape"), f.up);
+    EXPECT_FALSE(Keyboard::GetKeyUp("F11"));
   }
 }
 

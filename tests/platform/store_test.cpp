@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -172,6 +173,20 @@ TEST_P(BothBackends, EachValueReadsBackExactlyAsWritten) {
     }
     EXPECT_TRUE(Prefs::HasKey(c.key));
   }
+}
+
+// What a session recording starts from: every key, in byte order, with the value and type the game would read.
+TEST_P(BothBackends, ListGivesEveryKeyInOrderWithItsType) {
+  std::map<std::string, PrefValue> expected;
+  for (const auto& c : kRoundTrips) {
+    std::string error;
+    ASSERT_TRUE(Prefs::Backend()->Write(c.key, c.value, error)) << error;
+    expected[c.key] = c.value;
+  }
+  std::vector<std::pair<std::string, PrefValue>> listed;
+  std::string error;
+  ASSERT_TRUE(Prefs::Backend()->List(listed, error)) << error;
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, PrefValue>>(expected.begin(), expected.end())));
 }
 
 TEST_P(BothBackends, NegativeZeroKeepsItsSign) {

@@ -1,6 +1,7 @@
 // The `puzzle` executable: the window on the first scene of the build list, or, with --headless --script, the
 // headless driver. Boot order: seed, content root, touch wiring, first scene; the settings store opens once per
 // run and survives a scripted restart.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,8 @@
 #include "app/options.h"
 #include "app/play_events.h"
 #include "app/service_wiring.h"
+#include "app/stop_signal.h"
+#include "app/store_notices.h"
 
 namespace {
 
@@ -29,14 +32,16 @@ const auto kMainEntered = std::chrono::steady_clock::now();
 // Everything a new process of the app does before its first frame, except opening the store.
 void BootProcess(const app::Options& options) {
   platform::Random::InitState(options.seed.value_or(static_cast<uint32_t>(SDL_GetTicks64())));
+  // The content root first: the local services read their settings from it.
+  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
+                                                   : std::filesystem::path(options.assets));
   app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
+  app::WatchStore();
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
     return hit ? hit->GetObject() : nullptr;
   });
-  platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
-                                                   : std::filesystem::path(options.assets));
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +
                               " has no scene");
@@ -56,20 +61,31 @@ void StepClockWithFrames() {
 std::string OpenStore(const app::Options& options) {
   auto opened = platform::OpenPrefsStore(platform::UserDataDir(options.dataDir));
   platform::Prefs::UseBackend(opened.backend);
+  app::QueueStoreOpenNotice(opened);
   return opened.notice;
 }
 
 int RunHeadless(const app::Options& options) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.script, ec)) {
+    std::fprintf(stderr, "puzzle: the script %s is a folder, not a file of JSON lines\n", options.script.c_str());
+    return 2;
+  }
   std::ifstream script(options.script);
   if (!script) {
     std::fprintf(stderr, "puzzle: cannot read the script %s\n", options.script.c_str());
     return 2;
   }
+  app::InstallStopSignals();
   platform::Debug::SetEcho(false);  // errors become event lines
   auto runner = platform::FrameRunner::Headless();
   app::Driver::Hooks hooks;
   hooks.stepFrames = [&](int n) { runner->StepFrames(n); };
-  hooks.stepSeconds = [&](double s) { runner->StepSeconds(s); };
+  // In slices, so a stop signal ends a long wait within a second of game time.
+  hooks.stepSeconds = [&](double s) {
+    for (double left = s; left > 0 && app::StopSignal() == 0; left -= 1) runner->StepSeconds(std::min(left, 1.0));
+  };
+  hooks.stopRequested = [] { return app::StopSignal() != 0; };
   hooks.restart = [&] {
     const platform::DateTime now = platform::Clock::Now();  // the wall clock goes on across a restart
     platform::ProcessState::Reset();
@@ -95,9 +111,11 @@ int RunHeadless(const app::Options& options) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
   driver.Print("started", started);
   driver.Run(script);
+  const int stoppedBy = app::StopSignal();
+  if (stoppedBy != 0) driver.Print("stopped", {{"signal", stoppedBy}});
   runner.reset();
   platform::Prefs::Save();
-  return 0;
+  return stoppedBy != 0 ? 128 + stoppedBy : 0;
 }
 
 int RunWindow(const app::Options& options) {

@@ -71,12 +71,13 @@ int RunHeadless(const app::Options& options) {
     std::fprintf(stderr, "puzzle: the script %s is a folder, not a file of JSON lines\n", options.script.c_str());
     return 2;
   }
-  std::ifstream script(options.script);
+  std::string openError;
+  auto script = app::OpenStoppableInput(options.script, openError);
   if (!script) {
-    std::fprintf(stderr, "puzzle: cannot read the script %s\n", options.script.c_str());
+    if (app::StopSignal() != 0) return 128 + app::StopSignal();
+    std::fprintf(stderr, "puzzle: cannot read the script %s: %s\n", options.script.c_str(), openError.c_str());
     return 2;
   }
-  app::InstallStopSignals();
   platform::Debug::SetEcho(false);  // errors become event lines
   auto runner = platform::FrameRunner::Headless();
   app::Driver::Hooks hooks;
@@ -110,7 +111,7 @@ int RunHeadless(const app::Options& options) {
     started["boot_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
   driver.Print("started", started);
-  driver.Run(script);
+  driver.Run(*script);
   const int stoppedBy = app::StopSignal();
   if (stoppedBy != 0) driver.Print("stopped", {{"signal", stoppedBy}});
   runner.reset();
@@ -129,16 +130,19 @@ int RunWindow(const app::Options& options) {
   std::string notice = OpenStore(options);
   if (!notice.empty()) std::fprintf(stderr, "puzzle: %s\n", notice.c_str());
   BootProcess(options);
-  runner->Run();
+  while (app::StopSignal() == 0 && runner->RunFrame()) {
+  }
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();
-  return 0;
+  return app::StopSignal() != 0 ? 128 + app::StopSignal() : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so a stop request at any moment ends the run through its shutdown (SDL then leaves them be).
+  app::InstallStopSignals();
   app::Options options;
   std::string error;
   if (!app::ParseOptions(argc, argv, options, error)) {

@@ -194,7 +194,7 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
   Tally tally;
   std::int32_t before = 0;
   int bestLevel = -1;
-  int terms = 0, kills = 0, finished = 0, acks = 0;
+  int terms = 0, kills = 0, finished = 0, acks = 0, termsBeforeMain = 0;
   // How long a whole run takes here, so the signals land anywhere from the start to the end of play.
   std::chrono::microseconds span(0);
   {
@@ -223,11 +223,15 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
     ChildRun r = drills::RunChild(AppRun(s, script, data), delay, term ? SIGTERM : SIGKILL, std::chrono::seconds(60));
     std::string failure = r.failure;
     if (failure.empty() && r.hung) failure = "hung (no exit within 60 s)";
+    bool beforeMain = false;
     if (failure.empty() && r.signalled && term) {
-      // A stop request ends the run through the normal shutdown.
+      // A stop request ends the run through the normal shutdown. Before main has run (the loader, static
+      // initialisers) no handler can be in place; the default action ends it before it has touched anything.
+      beforeMain = WIFSIGNALED(r.status) && WTERMSIG(r.status) == SIGTERM && r.events.empty();
       const bool clean = WIFEXITED(r.status) && (WEXITSTATUS(r.status) == 128 + SIGTERM || WEXITSTATUS(r.status) == 0);
-      if (!clean) failure = "SIGTERM did not end it cleanly (" + drills::DescribeStatus(r.status) + ")";
+      if (!clean && !beforeMain) failure = "SIGTERM did not end it cleanly (" + drills::DescribeStatus(r.status) + ")";
     }
+    if (beforeMain) ++termsBeforeMain;
     if (failure.empty() && !r.signalled && !(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0))
       failure = "ended by itself with " + drills::DescribeStatus(r.status);
     if (r.signalled)
@@ -279,9 +283,9 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf(
-      "kill drill summary: runs %d, SIGKILL %d, SIGTERM %d, finished before the signal %d, runs with acknowledged "
-      "values %d, failures %d, %.1f s\n",
-      runs, kills, terms, finished, acks, tally.failures, seconds);
+      "kill drill summary: runs %d, SIGKILL %d, SIGTERM %d (%d before main), finished before the signal %d, runs "
+      "with acknowledged values %d, failures %d, %.1f s\n",
+      runs, kills, terms, termsBeforeMain, finished, acks, tally.failures, seconds);
   return tally.failures == 0 ? 0 : 1;
 }
 

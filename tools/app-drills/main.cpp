@@ -499,6 +499,9 @@ int ContentDrill(const Setup& s) {
     if (failure.empty()) fs::resize_file(assets / name, fs::file_size(assets / name) / 2);
     Setup damaged = s;
     damaged.assets = assets.string();
+    // A cut store too, so the run puts a translated notice on screen (the language table is read for texts).
+    fs::create_directories(dir.path / "data", ec);
+    WriteFile(dir.path / "data" / "prefs.sqlite3", "x");
     ChildRun r;
     if (failure.empty())
       r = drills::RunChild(AppRun(damaged, script, dir.path / "data"), std::nullopt, 0, std::chrono::seconds(60));

@@ -195,19 +195,8 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
   std::int32_t before = 0;
   int bestLevel = -1;
   int terms = 0, kills = 0, finished = 0, acks = 0, termsBeforeMain = 0;
-  // How long a whole run takes here, so the signals land anywhere from the start to the end of play.
-  std::chrono::microseconds span(0);
-  {
-    TempDir calibrate("kill-calibrate");
-    WriteLines(script, kPlayLevelOne);
-    const auto t0 = std::chrono::steady_clock::now();
-    drills::RunChild(AppRun(s, script, calibrate.path), std::nullopt, 0, std::chrono::seconds(60));
-    span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  }
-  const auto start = std::chrono::steady_clock::now();
-  for (int run = 1; run <= runs; ++run) {
-    // Every run counts on from its own base, so an old value can never pass for a new one.
-    const std::int32_t base = run * 10000;
+  // The script of a run: play, then 300 acknowledged writes counting on from `base`.
+  auto writeScript = [&](std::int32_t base) {
     std::vector<std::string> lines = kPlayLevelOne;
     for (int i = 1; i <= 300; ++i) {
       lines.push_back(R"({"set_prefs": {"key": ")" + std::string(kCounterKey) + R"(", "value": )" +
@@ -216,10 +205,25 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
       lines.push_back(i % 10 == 0 ? R"({"prefs": "Vok_GameInfo"})" : R"({"frames": 1})");
     }
     WriteLines(script, lines);
+  };
+  // How long a whole run takes here, so the signals land anywhere from the start to the end of play.
+  std::chrono::microseconds span(0);
+  {
+    TempDir calibrate("kill-calibrate");
+    writeScript(0);
+    const auto t0 = std::chrono::steady_clock::now();
+    drills::RunChild(AppRun(s, script, calibrate.path), std::nullopt, 0, std::chrono::seconds(60));
+    span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (int run = 1; run <= runs; ++run) {
+    // Every run counts on from its own base, so an old value can never pass for a new one.
+    const std::int32_t base = run * 10000;
+    writeScript(base);
     const bool term = std::uniform_int_distribution<int>(0, 7)(rng) == 0;
-    // Play, then 300 acknowledged writes: about twice the calibrated span; the signal lands within 1.5 of it.
+    // Anywhere in the first 95 % of a run, start-up included.
     const auto delay = std::chrono::microseconds(
-        std::uniform_int_distribution<long long>(0, static_cast<long long>(span.count()) * 3 / 2)(rng));
+        std::uniform_int_distribution<long long>(0, static_cast<long long>(span.count()) * 95 / 100)(rng));
     ChildRun r = drills::RunChild(AppRun(s, script, data), delay, term ? SIGTERM : SIGKILL, std::chrono::seconds(60));
     std::string failure = r.failure;
     if (failure.empty() && r.hung) failure = "hung (no exit within 60 s)";

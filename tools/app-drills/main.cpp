@@ -195,14 +195,24 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
   std::int32_t before = 0;
   int bestLevel = -1;
   int terms = 0, kills = 0, finished = 0, acks = 0, termsBeforeMain = 0;
-  // The script of a run: play, then 300 acknowledged writes counting on from `base`.
+  // The script of a run: each step of play followed by an acknowledged write (a counter read back from the store
+  // after its write returned), then 200 more writes between single frames; the counter counts on from `base`.
   auto writeScript = [&](std::int32_t base) {
-    std::vector<std::string> lines = kPlayLevelOne;
-    for (int i = 1; i <= 300; ++i) {
+    std::vector<std::string> lines;
+    int i = 0;
+    auto ack = [&] {
+      ++i;
       lines.push_back(R"({"set_prefs": {"key": ")" + std::string(kCounterKey) + R"(", "value": )" +
                       std::to_string(base + i) + "}}");
       lines.push_back(R"({"prefs": ")" + std::string(kCounterKey) + R"("})");
-      lines.push_back(i % 10 == 0 ? R"({"prefs": "Vok_GameInfo"})" : R"({"frames": 1})");
+    };
+    for (const auto& step : kPlayLevelOne) {
+      lines.push_back(step);
+      ack();
+    }
+    for (int k = 1; k <= 200; ++k) {
+      ack();
+      lines.push_back(k % 10 == 0 ? R"({"prefs": "Vok_GameInfo"})" : R"({"frames": 1})");
     }
     WriteLines(script, lines);
   };

@@ -540,6 +540,9 @@ int ContentDrill(const Setup& s) {
 
 // [SECTION] Driver drill
 
+// A command, a NUL byte, then a command that must not run.
+constexpr char kNulLine[] = "{\"wait\": 1}\0{\"restart\": true}";
+
 int DriverDrill(const Setup& s) {
   TempDir dir("driver");
   Tally tally;
@@ -551,9 +554,9 @@ int DriverDrill(const Setup& s) {
   }
   {
     const fs::path script = dir.path / "bad.jsonl";
-    WriteLines(script, {std::string("{\"wait\": 1}\0{\"restart\": true}", 31),
-                        "{\"nosuch\": \"" + std::string(10 << 20, 'x') + "\"}", R"({"clock": "9999-12-31 23:59:00"})",
-                        R"({"advance_clock": 120})", R"({"frames": 1})"});
+    WriteLines(script,
+               {std::string(kNulLine, sizeof kNulLine - 1), "{\"nosuch\": \"" + std::string(10 << 20, 'x') + "\"}",
+                R"({"clock": "9999-12-31 23:59:00"})", R"({"advance_clock": 120})", R"({"frames": 1})"});
     ChildRun r = drills::RunChild(AppRun(s, script, data), std::nullopt, 0, std::chrono::seconds(60));
     std::string failure;
     if (!WIFEXITED(r.status) || WEXITSTATUS(r.status) != 0) failure = drills::DescribeStatus(r.status);

@@ -252,6 +252,8 @@ int KillDrill(const Setup& s, int runs, unsigned seed) {
       (term ? terms : kills)++;
     else
       ++finished;
+    // Runs get shorter as the store settles: follow their length, so the signals keep landing inside them.
+    span = r.signalled ? span * 101 / 100 : span * 9 / 10;
 
     std::optional<std::int32_t> ackCounter;
     std::optional<std::string> ackRecord;

@@ -17,6 +17,20 @@ using OrderedJson = nlohmann::ordered_json;
 
 // Scripts wait in seconds; a day of frames is plenty for any test and keeps a typo from running for ever.
 constexpr double kMaxWaitSeconds = 24 * 3600;
+// No command needs more; a longer line is refused before it is parsed.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
+// How much of a refused line an error repeats.
+constexpr std::size_t kMaxEchoBytes = 200;
+
+std::string Shorten(const std::string& text) {
+  if (text.size() <= kMaxEchoBytes) return text;
+  return text.substr(0, kMaxEchoBytes) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+// The dates the app can write and read back ("yyyy-MM-dd HH:mm:ss").
+bool ClockInRange(const platform::DateTime& when) {
+  return when.Year() >= 1 && when.Year() <= 9999;
+}
 
 std::string NeedNumber(const Json& v, double min, double max, double& out) {
   if (!v.is_number()) return "expected a number";
@@ -55,6 +69,7 @@ Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hoo
     if (!c["clock"].is_string()) return std::string("clock: expected \"yyyy-MM-dd HH:mm:ss\"");
     auto when = platform::DateTime::Parse(c["clock"].get<std::string>());
     if (!when) return "clock: \"" + c["clock"].get<std::string>() + "\" is not of the form yyyy-MM-dd HH:mm:ss";
+    if (!ClockInRange(*when)) return std::string("clock: the year must be from 0001 to 9999");
     platform::Clock::Set(*when);
     return std::string();
   });
@@ -62,7 +77,12 @@ Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hoo
     double s = 0;
     if (auto err = NeedNumber(c["advance_clock"], -kMaxWaitSeconds * 3650, kMaxWaitSeconds * 3650, s); !err.empty())
       return "advance_clock: " + err;
+    const platform::DateTime before = platform::Clock::Now();
     platform::Clock::Advance(s);
+    if (!ClockInRange(platform::Clock::Now())) {
+      platform::Clock::Set(before);
+      return std::string("advance_clock: the clock would leave the years 0001 to 9999; it is left as it was");
+    }
     return std::string();
   });
   AddCommand("background", [this](const Json& c) {
@@ -184,11 +204,15 @@ bool Driver::RunLine(const std::string& line, int number) {
     Print("error", {{"line", number}, {"message", message}});
     return false;
   };
+  if (line.size() > kMaxLineBytes)
+    return fail("the line is " + std::to_string(line.size()) + " bytes long, over the limit of 1 MiB");
+  if (line.find('\0') != std::string::npos)
+    return fail("the line holds a NUL byte at column " + std::to_string(line.find('\0') + 1));
   Json command;
   try {
     command = Json::parse(line);
   } catch (const Json::exception& e) {
-    return fail(std::string("not a JSON line: ") + e.what());
+    return fail("not a JSON line: " + Shorten(e.what()));
   }
   if (!command.is_object() || command.empty()) return fail("expected an object with one command");
   // The first known key is the command; the others are its modifiers ("seconds" of a drag).
@@ -200,13 +224,14 @@ bool Driver::RunLine(const std::string& line, int number) {
   }
   std::string known;
   for (auto& [name, fn] : _commands) known += (known.empty() ? "" : ", ") + name;
-  return fail("no known command in " + command.dump() + " (known: " + known + ")");
+  return fail("no known command in " + Shorten(command.dump()) + " (known: " + known + ")");
 }
 
 int Driver::Run(std::istream& script) {
   std::string line;
   int number = 0, failed = 0;
   while (!_stopped && std::getline(script, line)) {
+    if (_hooks.stopRequested && _hooks.stopRequested()) break;
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are allowed
     if (!RunLine(line, number)) ++failed;

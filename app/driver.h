@@ -26,6 +26,7 @@ class Driver {
     std::function<void(int frames)> stepFrames;
     std::function<void(double seconds)> stepSeconds;
     std::function<void()> restart;
+    std::function<bool()> stopRequested;  // checked between lines; may be empty
   };
   Driver(std::ostream& out, Hooks hooks);
   ~Driver();

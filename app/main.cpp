@@ -1,6 +1,7 @@
 // The `puzzle` executable: the window on the first scene of the build list, or, with --headless --script, the
 // headless driver. Boot order: seed, content root, touch wiring, first scene; the settings store opens once per
 // run and survives a scripted restart.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "app/recorder.h"
 #include "app/service_wiring.h"
 #include "app/shell_commands.h"
+#include "app/stop_signal.h"
+#include "app/store_notices.h"
 #include "app/window_shell.h"
 
 namespace {
@@ -40,6 +43,7 @@ void BootProcess(const app::Options& options) {
   platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
                                                    : std::filesystem::path(options.assets));
   app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
+  app::WatchStore();
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
@@ -65,13 +69,21 @@ void StepClockWithFrames() {
 std::string OpenStore(const app::Options& options) {
   auto opened = platform::OpenPrefsStore(platform::UserDataDir(options.dataDir));
   platform::Prefs::UseBackend(opened.backend);
+  app::QueueStoreOpenNotice(opened);
   return opened.notice;
 }
 
 int RunHeadless(app::Options options) {
-  std::ifstream script(options.script);
+  std::error_code ec;
+  if (std::filesystem::is_directory(options.script, ec)) {
+    std::fprintf(stderr, "puzzle: the script %s is a folder, not a file of JSON lines\n", options.script.c_str());
+    return 2;
+  }
+  std::string openError;
+  auto script = app::OpenStoppableInput(options.script, openError);
   if (!script) {
-    std::fprintf(stderr, "puzzle: cannot read the script %s\n", options.script.c_str());
+    if (app::StopSignal() != 0) return 128 + app::StopSignal();
+    std::fprintf(stderr, "puzzle: cannot read the script %s: %s\n", options.script.c_str(), openError.c_str());
     return 2;
   }
   // A recorded session starts as the window did: its seed, clock, locale and stored settings.
@@ -86,7 +98,11 @@ int RunHeadless(app::Options options) {
   app::Driver::Hooks hooks;
   std::function<void()> watchKeys;  // set once the driver exists
   hooks.stepFrames = [&](int n) { runner->StepFrames(n); };
-  hooks.stepSeconds = [&](double s) { runner->StepSeconds(s); };
+  // In slices, so a stop signal ends a long wait within a second of game time.
+  hooks.stepSeconds = [&](double s) {
+    for (double left = s; left > 0 && app::StopSignal() == 0; left -= 1) runner->StepSeconds(std::min(left, 1.0));
+  };
+  hooks.stopRequested = [] { return app::StopSignal() != 0; };
   hooks.restart = [&] {
     const platform::DateTime now = platform::Clock::Now();  // the wall clock goes on across a restart
     platform::ProcessState::Reset();
@@ -120,11 +136,13 @@ int RunHeadless(app::Options options) {
     started["boot_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kMainEntered).count();
   driver.Print("started", started);
-  driver.Run(script);
+  driver.Run(*script);
+  const int stoppedBy = app::StopSignal();
+  if (stoppedBy != 0) driver.Print("stopped", {{"signal", stoppedBy}});
   if (options.stats) app::PrintStatsEvent(driver);
   runner.reset();
   platform::Prefs::Save();
-  return 0;
+  return stoppedBy != 0 ? 128 + stoppedBy : 0;
 }
 
 int RunWindow(const app::Options& options) {
@@ -157,12 +175,14 @@ int RunWindow(const app::Options& options) {
   platform::Prefs::Save();
   platform::Audio::UseHeadless();  // closes the mixer before the window layer shuts SDL down
   runner.reset();
-  return 0;
+  return app::StopSignal() != 0 ? 128 + app::StopSignal() : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all, so a stop request at any moment ends the run through its shutdown (SDL then leaves them be).
+  app::InstallStopSignals();
   app::Options options;
   std::string error;
   if (!app::ParseOptions(argc, argv, options, error)) {

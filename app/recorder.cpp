@@ -129,6 +129,9 @@ void SessionStart::ApplyAfterBoot() const {
 
 bool ReadSessionStart(const std::filesystem::path& script, std::optional<SessionStart>& out, std::string& error) {
   out.reset();
+  // A recording is a file; a pipe or a terminal is read once, by the driver, so its first line is not taken here.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(script, ec)) return true;
   std::ifstream in(script);
   if (!in) {
     error = "cannot read the script " + script.string();

@@ -106,6 +106,7 @@ class AdCard : public platform::Component {
 };
 
 platform::Ref<Object> g_views[sdk::kAdFormatCount];
+platform::Ref<Object> g_notice;
 
 }  // namespace
 
@@ -181,6 +182,23 @@ void ConfirmDialogs::Confirm(const sdk::DialogRequest& request, std::function<vo
   yes->onClick.AddListener(yes, [finish] { finish(true); });
   no->onClick.AddListener(no, [finish] { finish(false); });
   platform::EventStream::Emit("dialog", {{"title", request.title}});
+}
+
+void ShowNoticeDialog(const std::string& title, const std::string& message, const std::string& okLabel) {
+  Object* root = Overlay("StoreNotice");
+  AddImage(root, "Dim", "Sprites/UI/Pixel", {0.03f, 0.05f, 0.1f, 0.7f}, {720, 1334}, {0, 0});
+  Object* card = AddImage(root, "Card", "Sprites/UI/Card", {0.98f, 0.97f, 0.93f, 1}, {600, 460}, {0, 0})->GetObject();
+  AddText(card, "Title", title, 40, {0.15f, 0.17f, 0.25f, 1}, {560, 60}, {0, 160}, true);
+  AddText(card, "Message", message, 28, {0.3f, 0.32f, 0.4f, 1}, {540, 200}, {0, 30});
+  ui::Button* ok = AddButton(card, "OK", okLabel, {0.27f, 0.55f, 0.95f, 1}, {0, -150});
+  platform::Ref<Object> self = root;
+  ok->onClick.AddListener(ok, [self] { platform::Destroy(self.Get()); });
+  g_notice = root;
+  platform::EventStream::Emit("dialog", {{"title", title}, {"message", message}});
+}
+
+bool NoticeDialogOpen() {
+  return g_notice.Get() != nullptr;
 }
 
 }  // namespace app

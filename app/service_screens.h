@@ -3,6 +3,8 @@
 // share. Built from UI components in code, on a canvas above every page, kept across scene loads.
 #pragma once
 
+#include <string>
+
 #include "platform/sdk/ad_presenter.h"
 #include "platform/sdk/dialog_presenter.h"
 
@@ -19,5 +21,10 @@ class ConfirmDialogs : public platform::sdk::DialogPresenter {
  public:
   void Confirm(const platform::sdk::DialogRequest& request, std::function<void(bool accepted)> answer) override;
 };
+
+// A notice with one button that closes it ("StoreNotice/Card/OK"), above every page and kept across scenes.
+void ShowNoticeDialog(const std::string& title, const std::string& message, const std::string& okLabel);
+// True while the last notice shown is open.
+bool NoticeDialogOpen();
 
 }  // namespace app

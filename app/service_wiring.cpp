@@ -80,19 +80,19 @@ void AddServiceCommands(Driver& driver) {
     if (which != "analytics" && which != "attribution")
       return std::string("event_file: expected \"analytics\" or \"attribution\"");
     const auto& file = (which == "analytics" ? local->AnalyticsLog() : local->AttributionLog()).File();
-    std::ifstream in(file);
-    if (!in) return "event_file: cannot read " + file.string();
+    if (!std::filesystem::exists(file)) return "event_file: cannot read " + file.string();
     nlohmann::ordered_json names = nlohmann::ordered_json::object();
-    int lines = 0;
-    for (std::string line; std::getline(in, line);) {
-      ++lines;
-      const auto parsed = nlohmann::json::parse(line, nullptr, false);
-      if (!parsed.is_object() || !parsed.contains("name") || !parsed["name"].is_string())
-        return "event_file: line " + std::to_string(lines) + " of " + file.string() + " is not an event line";
+    int skipped = 0;
+    const auto lines = platform::sdk::JsonLinesFile::Read(file, &skipped);
+    for (const auto& parsed : lines) {
+      if (!parsed.contains("name") || !parsed["name"].is_string()) continue;
       const std::string name = parsed["name"].get<std::string>();
       if (!name.empty()) names[name] = names.value(name, 0) + 1;
     }
-    driver.Print("event_file", {{"file", file.filename().string()}, {"lines", lines}, {"names", names}});
+    const int total = static_cast<int>(lines.size()) + skipped;
+    nlohmann::ordered_json fields = {{"file", file.filename().string()}, {"lines", total}, {"names", names}};
+    if (skipped > 0) fields["skipped"] = skipped;
+    driver.Print("event_file", fields);
     return std::string();
   });
   driver.AddCommand("ads", [](const nlohmann::json& c) {

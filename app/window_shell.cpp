@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/prefs.h"
 #include "app/back_key.h"
+#include "app/stop_signal.h"
 
 namespace app {
 namespace {
@@ -103,7 +104,7 @@ void RunAppWindow(platform::FrameRunner& runner) {
       },
       [](const std::string& did) { platform::Debug::Log("window: Esc: " + did); });
   bool away = false;
-  while (!window.CloseRequested()) {
+  while (!window.CloseRequested() && StopSignal() == 0) {  // SIGTERM/SIGINT end the run through its shutdown
     if (away)
       runner.Idle(100);
     else

@@ -68,6 +68,13 @@ std::optional<Vok_LevelLayout> Vok_LevelLayout::Read(const platform::Object& lev
     error = level.Name() + ": the level has no thief";
     return std::nullopt;
   }
+  // Without a police figure the player has nothing to move: the level could never be played.
+  const bool hasPolice = std::any_of(layout.figures.begin(), layout.figures.end(),
+                                     [](const FigureEntry& f) { return f.type == PlayerType::Police; });
+  if (!hasPolice) {
+    error = level.Name() + ": the level has no police figure (a \"Police\" group with at least one figure)";
+    return std::nullopt;
+  }
   for (int32_t i = 0; i < graph.NodeCount(); ++i)
     if (!declared[i]) {
       error = level.Name() + ": graph node " + std::to_string(i) + " has no node object" +

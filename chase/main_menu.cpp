@@ -108,7 +108,7 @@ void Vok_MainMenu::Reward(const platform::Ref<Vok_MainMenu>& self, const char* d
   }
   // The answer came after the page went with its scene: the reward still belongs to the player.
   Vok_GameInfo& info = Vok_Mgr::Instance()->Info;
-  info.Coin += kSocialReward;
+  info.Coin = YX::AddCoins(info.Coin, kSocialReward);
   info.Save();
 }
 
@@ -120,7 +120,7 @@ void Vok_MainMenu::Get1000Coin() {
   platform::Ref<Vok_MainMenu> self(this);
   YX::WaitToDoSomething::Instance()->WaitForTimeToDo(kRewardDelay, [self] {
     Vok_GameInfo& info = Vok_Mgr::Instance()->Info;
-    info.Coin += kSocialReward;
+    info.Coin = YX::AddCoins(info.Coin, kSocialReward);
     info.Save();
     if (Vok_MainMenu* page = self.Get()) page->RefreshUI();
   });

@@ -33,7 +33,7 @@ void Vok_RewardCoinMenu::ClaimCoin(int32_t count, std::function<void()> del) {
   }
   auto arrived = std::make_shared<int32_t>(0);
   auto land = [arrived, count, finish, self = platform::Ref<Vok_RewardCoinMenu>(this)] {
-    ++Vok_Mgr::Instance()->Info.Coin;
+    Vok_Mgr::Instance()->Info.Coin = YX::AddCoins(Vok_Mgr::Instance()->Info.Coin, 1);
     if (Vok_RewardCoinMenu* page = self.Get()) page->ShowCoins();
     if (++*arrived == count) finish();
   };

@@ -116,7 +116,7 @@ void Vok_WinMenu::ClaimCoin(std::function<void()> del) {
   if (!coins) {
     // No coin page to fly them: counted at once, so the reward and the continuation are not lost.
     Vok_GameInfo& info = Vok_Mgr::Instance()->Info;
-    if (count > 0) info.Coin += count;
+    if (count > 0) info.Coin = YX::AddCoins(info.Coin, count);
     info.Save();
     done();
     return;

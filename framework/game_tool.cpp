@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -131,10 +132,18 @@ bool IsZero(const Decimal& d) {
 
 // [SECTION] figures
 
+// A figure missing from a damaged template is asked for every frame; say so once per process per message.
+void LogMissingFigureOnce(const std::string& message) {
+  static std::set<std::string> said;
+  static const bool kRegistered = platform::ProcessState::OnReset([] { said.clear(); });
+  (void)kRegistered;
+  if (said.insert(message).second) platform::Debug::LogError(message + " (reported once)");
+}
+
 template <class Figure>
 void SetSkin(Figure* anim, std::string_view name) {
   if (anim == nullptr) {
-    platform::Debug::LogError("GameTool.SetRigSkin: no figure given (skin \"" + std::string(name) + "\")");
+    LogMissingFigureOnce("GameTool.SetRigSkin: no figure given (skin \"" + std::string(name) + "\")");
     return;
   }
   anim->SetInitialSkin(name);
@@ -144,7 +153,7 @@ void SetSkin(Figure* anim, std::string_view name) {
 template <class Figure>
 bool Play(Figure* anim, std::string_view name, bool isLoop, std::function<void()> action) {
   if (anim == nullptr) {
-    platform::Debug::LogError("GameTool.PlayRigAnimation: no figure given (animation \"" + std::string(name) + "\")");
+    LogMissingFigureOnce("GameTool.PlayRigAnimation: no figure given (animation \"" + std::string(name) + "\")");
     return false;
   }
   platform::AnimationState& state = anim->AnimationState();

@@ -44,4 +44,19 @@ void SaveInfo::Save() {
   platform::Prefs::SetString(SaveInfo_key, _write(*this));
 }
 
+bool KeepInRange(const std::string& record, const char* field, int32_t& value, int32_t lo, int32_t hi) {
+  if (value >= lo && value <= hi) return true;
+  const int32_t kept = value < lo ? lo : hi;
+  platform::Debug::LogError("SaveInfo \"" + record + "\": stored " + field + " " + std::to_string(value) +
+                            " is outside " + std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
+                            std::to_string(kept));
+  value = kept;
+  return false;
+}
+
+int32_t AddCoins(int32_t coins, int32_t add) {
+  const int64_t sum = static_cast<int64_t>(coins) + add;
+  return static_cast<int32_t>(sum < 0 ? 0 : sum > kMaxCoins ? kMaxCoins : sum);
+}
+
 }  // namespace YX

@@ -3,6 +3,7 @@
 // is stored) and written back whole by Save.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/json/json_record.h"
@@ -75,6 +76,15 @@ class SaveInfo {
   ReadFn _read = nullptr;
   bool _constructed = false;
 };
+
+// What a saved record may hold, whatever a damaged or hand-edited store says. A stored value outside its range
+// is brought into it (and logged with the record and field) when the record is loaded.
+inline constexpr int32_t kMaxLevelIndex = 9999;    // four digits on the level label
+inline constexpr int32_t kMaxCoins = 999'999'999;  // nine digits on the coin counter
+// Brings `value` into [lo, hi]; logs "record.field" and both values when it had to. True when it was in range.
+bool KeepInRange(const std::string& record, const char* field, int32_t& value, int32_t lo, int32_t hi);
+// `coins` + `add`, held within [0, kMaxCoins]: an award never overflows, a payment never goes below zero.
+int32_t AddCoins(int32_t coins, int32_t add);
 
 // An empty record kind kept beside SaveInfo; it has no fields and no behaviour.
 class KeyInfo {};

@@ -71,7 +71,7 @@ void Zel_IngameMenu::OnHint() {
     info.Save();
     if (!mgr->ShowHint()) {
       // Nothing was shown for the coins: they go back.
-      info.Coin += kHintCoins;
+      info.Coin = YX::AddCoins(info.Coin, kHintCoins);
       info.Save();
       if (auto* tips = YX::ViewMgr::GetViewPage<YX::TipsPanel>()) tips->OpenTips(kNoHintTip);
     }

@@ -35,7 +35,7 @@ void Zel_RewardCoinMenu::ClaimCoin(int32_t count, std::function<void()> del) {
   }
   auto arrived = std::make_shared<int32_t>(0);
   auto land = [arrived, count, finish, self = platform::Ref<Zel_RewardCoinMenu>(this)] {
-    ++Zel_Mgr::Instance()->Info.Coin;
+    Zel_Mgr::Instance()->Info.Coin = YX::AddCoins(Zel_Mgr::Instance()->Info.Coin, 1);
     if (Zel_RewardCoinMenu* page = self.Get()) page->ShowCoins();
     if (++*arrived == count) finish();
   };

@@ -118,7 +118,7 @@ void Zel_WinMenu::ClaimCoin(std::function<void()> del) {
   if (!coins) {
     // No coin page to fly them: counted at once, so the reward and the continuation are not lost.
     Zel_GameInfo& info = Zel_Mgr::Instance()->Info;
-    if (count > 0) info.Coin += count;
+    if (count > 0) info.Coin = YX::AddCoins(info.Coin, count);
     info.Save();
     done();
     return;

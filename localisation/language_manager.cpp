@@ -81,6 +81,13 @@ void LanguageManager::LoadTable() {
     platform::Debug::LogError(std::string(kLanguageConfigPath) + ": no language table; texts show their keys");
     return;
   }
+  if (table->_dataArray.empty()) {
+    platform::Debug::LogError(std::string(kLanguageConfigPath) +
+                              ": the language table has no rows; texts show their keys");
+    return;
+  }
+  std::size_t shortRows = 0;
+  std::string firstShort;
   for (std::size_t i = 0; i < table->_dataArray.size(); ++i) {
     const ExcelData::ExcelItem& row = table->_dataArray[i];
     if (row.Items.empty()) {
@@ -88,7 +95,18 @@ void LanguageManager::LoadTable() {
                                 "] has no key (Items is empty); row skipped");
       continue;
     }
+    if (row.Items.size() < static_cast<std::size_t>(kLanguageTypeCount) && shortRows++ == 0) {
+      firstShort = "_dataArray[" + std::to_string(i) + "] \"" + row.Items[0] + "\" has " +
+                   std::to_string(row.Items.size()) + " cells";
+    }
     DicLanguageManager.try_emplace(row.Items[0], row);
+  }
+  // One line for all of them: a table exported with a column missing would otherwise say it once per row.
+  if (shortRows > 0) {
+    platform::Debug::LogError(std::string(kLanguageConfigPath) + ": " + std::to_string(shortRows) +
+                              " row(s) have fewer than " + std::to_string(kLanguageTypeCount) +
+                              " cells (the key and one text per language), first " + firstShort +
+                              "; the missing languages show English");
   }
 }
 

@@ -27,6 +27,8 @@ struct Kind {
 struct Cache {
   fs::path root;
   std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> assets;
+  // Requests that failed, with their error: a bad file is reported once, not at every request for it.
+  std::map<std::pair<std::type_index, std::string>, std::string> failed;
   std::unique_ptr<Scene> templates = std::make_unique<Scene>("Templates", -3);  // never loaded: nothing wakes
   std::map<std::string, Handle, std::less<>> templateByPath;
   std::vector<std::string> buildScenes;
@@ -252,6 +254,7 @@ const std::vector<std::string>& Assets::BuildScenes() {
 void Assets::Clear() {
   Cache& c = C();
   c.assets.clear();
+  c.failed.clear();
   c.templateByPath.clear();
   c.templates = std::make_unique<Scene>("Templates", -3);
 }
@@ -284,6 +287,10 @@ Asset* Assets::LoadAsset(std::type_index type, std::string_view path, std::strin
   };
   auto key = std::make_pair(type, std::string(path));
   if (auto it = c.assets.find(key); it != c.assets.end()) return it->second.get();
+  if (auto it = c.failed.find(key); it != c.failed.end()) {
+    if (errorOut) *errorOut = it->second;
+    return nullptr;
+  }
   auto kind = Kinds().find(type);
   if (kind == Kinds().end()) return fail("Load(\"" + std::string(path) + "\"): no loader for this kind of asset");
   if (!SafeRelative(path, error)) return fail("Load: " + error);
@@ -292,7 +299,11 @@ Asset* Assets::LoadAsset(std::type_index type, std::string_view path, std::strin
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) continue;
     std::unique_ptr<Asset> asset = kind->second.loader(file, error);
-    if (!asset) return fail(std::string(path) + ext + ": " + (error.empty() ? "could not be loaded" : error));
+    if (!asset) {
+      std::string message = std::string(path) + ext + ": " + (error.empty() ? "could not be loaded" : error);
+      c.failed[key] = message;
+      return fail(std::move(message));
+    }
     asset->SetPath(std::string(path));
     Asset* raw = asset.get();
     c.assets[key] = std::move(asset);
@@ -346,9 +357,12 @@ Object* Assets::LoadTemplate(std::string_view path) {
     Debug::LogError("Load(\"" + std::string(path) + "\"): " + label + " not found");
     return nullptr;
   }
+  const auto failedKey = std::make_pair(std::type_index(typeid(Object)), std::string(path));
+  if (c.failed.count(failedKey) != 0) return nullptr;  // reported when it first failed
   Object* root = ReadTemplateText(text, label, *c.templates, error);
   if (!root) {
     Debug::LogError(error);
+    c.failed[failedKey] = error;
     return nullptr;
   }
   c.templateByPath[std::string(path)] = root->GetHandle();

@@ -115,7 +115,14 @@ void ReadComponents(const Json& list, Object& o, ReadContext& ctx, bool fromPref
   }
 }
 
-Object* ReadNode(const Json& node, ReadContext& ctx, Scene& scene, Object* parent) {
+// Deeper than any hierarchy a game needs, and far inside what the reader's recursion can take on any stack.
+constexpr int kMaxObjectDepth = 100;
+
+Object* ReadNode(const Json& node, ReadContext& ctx, Scene& scene, Object* parent, int depth) {
+  if (depth > kMaxObjectDepth) {
+    ctx.Error("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep; the tree is refused");
+    return nullptr;
+  }
   if (!node.is_object()) {
     ctx.Error("expected an object");
     return nullptr;
@@ -195,7 +202,7 @@ Object* ReadNode(const Json& node, ReadContext& ctx, Scene& scene, Object* paren
     } else {
       for (std::size_t i = 0; i < it->size(); ++i) {
         ctx.PushIndex(i);
-        ReadNode((*it)[i], ctx, scene, o);
+        ReadNode((*it)[i], ctx, scene, o, depth + 1);
         ctx.Pop();
       }
     }
@@ -225,7 +232,7 @@ Object* ReadObjectTree(const Json& node, ReadContext& ctx, Scene& scene, Object*
   ctx.treeRoot = nullptr;
   if (!ctx.scene) ctx.scene = &scene;
   const std::size_t errorsBefore = ctx.Errors().size();
-  Object* root = ReadNode(node, ctx, scene, parent);
+  Object* root = ReadNode(node, ctx, scene, parent, 1);
   if (!ctx.deferFixups) ResolveFixups(ctx);
   ctx.treeRoot = outerRoot;
   if (root && ctx.Errors().size() != errorsBefore) {

@@ -74,6 +74,14 @@ bool Finite(float f) {
   return std::isfinite(f);
 }
 
+// Far beyond any picture a game draws (the design frame is 720 x 1334), and small enough that tessellating the
+// largest shape stays cheap: a circle's segment count and a text's raster grow with its size.
+constexpr float kMaxSpritePixels = 8192;
+
+bool InRange(float f) {
+  return Finite(f) && f > 0 && f <= kMaxSpritePixels;
+}
+
 void Require(ReadContext& ctx, const Json& shape, std::string_view member, bool ok, std::string_view message) {
   ctx.Push(member);
   if (!shape.contains(member))
@@ -126,8 +134,8 @@ void Validate(const Json& j, const SpriteDesc& d, ReadContext& ctx) {
   ctx.Push("size");
   if (!j.contains("size"))
     ctx.Error("missing; a sprite declares its size in pixels");
-  else if (!(d.size.x > 0 && d.size.y > 0 && Finite(d.size.x) && Finite(d.size.y)))
-    ctx.Error("expected a width and height above 0");
+  else if (!(InRange(d.size.x) && InRange(d.size.y)))
+    ctx.Error("expected a width and height above 0 and at most 8192 pixels");
   ctx.Pop();
   if (!(d.pixelsPerUnit > 0) || !Finite(d.pixelsPerUnit)) {
     ctx.Push("pixelsPerUnit");
@@ -149,23 +157,24 @@ void Validate(const Json& j, const SpriteDesc& d, ReadContext& ctx) {
     if (!sj.is_object()) continue;
     ctx.PushIndex(i);
     if (s.type == "circle") {
-      Require(ctx, sj, "radius", s.radius > 0 && Finite(s.radius), "a circle needs a radius above 0");
+      Require(ctx, sj, "radius", InRange(s.radius), "a circle needs a radius above 0 and at most 8192 pixels");
     } else if (s.type == "polygon") {
       Require(ctx, sj, "points", s.points.size() >= 3, "a polygon needs at least 3 points");
     } else if (s.type == "polyline" || s.type == "line") {
       Require(ctx, sj, "points", s.points.size() >= 2, "a line needs at least 2 points");
-      if (!(s.width > 0)) {
+      if (!InRange(s.width)) {
         ctx.Push("width");
-        ctx.Error("expected a width above 0");
+        ctx.Error("expected a width above 0 and at most 8192 pixels");
         ctx.Pop();
       }
     } else if (s.type == "rect") {
-      Require(ctx, sj, "size", s.size.x > 0 && s.size.y > 0, "a rect needs a width and height above 0");
+      Require(ctx, sj, "size", InRange(s.size.x) && InRange(s.size.y),
+              "a rect needs a width and height above 0 and at most 8192 pixels");
     } else if (s.type == "text") {
       Require(ctx, sj, "text", true, "a text shape needs its string");
-      if (!(s.fontSize > 0)) {
+      if (!(s.fontSize > 0) || s.fontSize > 1024) {
         ctx.Push("fontSize");
-        ctx.Error("expected a size above 0");
+        ctx.Error("expected a size above 0 and at most 1024");
         ctx.Pop();
       }
     } else {

@@ -1,7 +1,8 @@
 // An append-only file of JSON lines in the user data folder (analytics.jsonl, attribution.jsonl): one object a
 // line, {"time", "kind", "name", "params"}, stamped by the wall clock, secrets redacted. Each line is appended
-// and flushed on its own, so earlier lines are never lost; a line that cannot be written is kept and written
-// before the next one. Without a folder, lines are kept in memory only. Main thread only.
+// whole or not at all (a write the disk cuts short is taken back), so earlier lines are never lost and never
+// merge; a line that cannot be written is kept and written before the next one. Without a folder, lines are kept in
+// memory only. Main thread only.
 #pragma once
 
 #include <filesystem>
@@ -24,6 +25,9 @@ class JsonLinesFile {
   const std::filesystem::path& File() const { return _file; }
   // Every line appended in this run, as written.
   const std::vector<nlohmann::ordered_json>& Lines() const { return _lines; }
+  // Every whole line of `file`, in order; a line that is not a JSON object (cut by a crash) is skipped with a
+  // warning naming the file and the line, and counted in `skipped`.
+  static std::vector<nlohmann::json> Read(const std::filesystem::path& file, int* skipped = nullptr);
   // Raised after each line, with the line (the headless driver echoes them).
   Signal<const nlohmann::ordered_json&> Written;
 

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <thread>
 #include <utility>
 
 #include "platform/core/debug.h"
+#include "platform/core/process_state.h"
 #include "platform/store/memory_prefs_backend.h"
 
 namespace platform {
@@ -15,11 +17,30 @@ struct PrefsState {
   std::shared_ptr<PrefsBackend> backend;
   std::thread::id owner;
   bool bound = false;
+  // Writes that failed, by key: the value to write, or nullopt for a delete. Reads see these first.
+  std::map<std::string, std::optional<PrefValue>, std::less<>> pending;
+  std::function<void(PrefsProblem, const std::string&)> listener;
+  bool told[2] = {false, false};
 };
 
 PrefsState& State() {
   static PrefsState state;
+  // The backend is kept across a simulated restart; what only this process knew is not.
+  static const bool kRegistered = ProcessState::OnReset([] {
+    state.pending.clear();
+    state.listener = nullptr;
+    state.told[0] = state.told[1] = false;
+  });
+  (void)kRegistered;
   return state;
+}
+
+void Tell(PrefsProblem problem, const std::string& detail) {
+  PrefsState& s = State();
+  bool& told = s.told[static_cast<int>(problem)];
+  if (told) return;
+  told = true;
+  if (s.listener) s.listener(problem, detail);
 }
 
 // Keys come from outside (and from code); keep a log line one line and short whatever they hold.
@@ -64,12 +85,15 @@ PrefsBackend& Current() {
 
 std::optional<PrefValue> ReadValue(const char* operation, std::string_view key) {
   if (!OnOwnerThread(operation, key)) return std::nullopt;
+  PrefsState& s = State();
+  if (auto it = s.pending.find(key); it != s.pending.end()) return it->second;
   PrefsBackend& backend = Current();
   std::optional<PrefValue> value;
   std::string error;
   if (!backend.Read(key, value, error)) {
     Debug::LogError(std::string("Prefs::") + operation + ": could not read " + QuoteForLog(key) + " from " +
                     backend.Describe() + ": " + error);
+    Tell(PrefsProblem::CannotRead, error);
     return std::nullopt;
   }
   return value;
@@ -81,9 +105,12 @@ bool WriteValue(const char* operation, std::string_view key, const PrefValue& va
   std::string error;
   if (!backend.Write(key, value, error)) {
     Debug::LogError(std::string("Prefs::") + operation + ": could not store " + QuoteForLog(key) + " in " +
-                    backend.Describe() + ": " + error);
+                    backend.Describe() + ": " + error + "; the value is kept in memory and the write retried");
+    State().pending.insert_or_assign(std::string(key), value);
+    Tell(PrefsProblem::CannotSave, error);
     return false;
   }
+  State().pending.erase(std::string(key));
   return true;
 }
 
@@ -134,9 +161,12 @@ bool Prefs::DeleteKey(std::string_view key) {
   std::string error;
   if (!backend.Erase(key, error)) {
     Debug::LogError("Prefs::DeleteKey: could not delete " + QuoteForLog(key) + " from " + backend.Describe() + ": " +
-                    error);
+                    error + "; the delete is retried");
+    State().pending.insert_or_assign(std::string(key), std::nullopt);
+    Tell(PrefsProblem::CannotSave, error);
     return false;
   }
+  State().pending.erase(std::string(key));
   return true;
 }
 
@@ -146,13 +176,45 @@ bool Prefs::DeleteAll() {
   std::string error;
   if (!backend.EraseAll(error)) {
     Debug::LogError("Prefs::DeleteAll: could not clear " + backend.Describe() + ": " + error);
+    Tell(PrefsProblem::CannotSave, error);
     return false;
+  }
+  State().pending.clear();
+  return true;
+}
+
+std::size_t Prefs::PendingWrites() {
+  return State().pending.size();
+}
+
+bool Prefs::RetryPending() {
+  if (!OnOwnerThread("RetryPending", {})) return false;
+  PrefsState& s = State();
+  PrefsBackend& backend = Current();
+  while (!s.pending.empty()) {
+    auto it = s.pending.begin();
+    std::string error;
+    const bool done = it->second ? backend.Write(it->first, *it->second, error) : backend.Erase(it->first, error);
+    if (!done) return false;  // logged when it first failed; the next retry tries again
+    Debug::Log("Prefs: the pending write of " + QuoteForLog(it->first) + " is now stored");
+    s.pending.erase(it);
   }
   return true;
 }
 
+void Prefs::SetProblemListener(std::function<void(PrefsProblem, const std::string&)> listener) {
+  PrefsState& s = State();
+  s.listener = std::move(listener);
+  s.told[0] = s.told[1] = false;  // a new listener has been told nothing yet
+}
+
 bool Prefs::Save() {
   if (!OnOwnerThread("Save", {})) return false;
+  if (!RetryPending()) {
+    Debug::LogError("Prefs::Save: " + std::to_string(State().pending.size()) +
+                    " changed values could still not be stored in " + Current().Describe());
+    return false;
+  }
   PrefsBackend& backend = Current();
   std::string error;
   if (!backend.Flush(error)) {
@@ -165,6 +227,7 @@ bool Prefs::Save() {
 void Prefs::UseBackend(std::shared_ptr<PrefsBackend> backend) {
   PrefsState& s = State();
   s.backend = backend ? std::move(backend) : std::make_shared<MemoryPrefsBackend>();
+  s.pending.clear();  // they were meant for the old store
   s.owner = std::this_thread::get_id();
   s.bound = true;
 }

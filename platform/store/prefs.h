@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ class PrefsBackend {
   }
 };
 
+// What went wrong with the store, as the player needs to hear it.
+enum class PrefsProblem {
+  CannotSave,  // a write failed: the value is kept in memory and retried, but is not on disk
+  CannotRead,  // a stored value could not be read (damaged on disk): the game uses its default
+};
+
 class Prefs {
  public:
   // True when `key` holds a value of any type.
@@ -58,8 +65,10 @@ class Prefs {
   // The float under `key`; `defaultValue` when absent, of another type, or unreadable.
   static float GetFloat(std::string_view key, float defaultValue = 0.f);
 
-  // Each setter replaces the value under `key` (of any type). Returns false, logs the key and the store's message
-  // and leaves the old value when the write failed. Keys and values are stored verbatim (any bytes).
+  // Each setter replaces the value under `key` (of any type). Returns true when the value is in the store. When the
+  // write failed it returns false and logs the key and the store's message; the store keeps its last good value,
+  // this process reads the new one, and the write is retried by RetryPending (lost if the process ends first).
+  // Keys and values are stored verbatim (any bytes).
   static bool SetString(std::string_view key, std::string_view value);
   static bool SetInt(std::string_view key, std::int32_t value);
   // A value that is not finite (NaN, infinity) is refused: logged, false, old value kept.
@@ -69,8 +78,18 @@ class Prefs {
   static bool DeleteKey(std::string_view key);
   // Removes every key. False and logged when the store failed.
   static bool DeleteAll();
-  // Flushes the store (every write is already committed when its setter returns; this adds power-loss safety).
+  // Retries the pending writes, then flushes the store (every write is already committed when its setter
+  // returns; this adds power-loss safety). False when something is still not on disk.
   static bool Save();
+
+  // Writes that failed and wait for a retry, the latest value per key.
+  static std::size_t PendingWrites();
+  // Retries every pending write, stopping at the first that fails again. True when none is left.
+  static bool RetryPending();
+  // Called once per process for each kind of problem, the first time it happens (on the main thread, inside the
+  // failing call; again after a new listener is set). `detail` is the store's message, for the log. Cleared by
+  // ProcessState::Reset.
+  static void SetProblemListener(std::function<void(PrefsProblem problem, const std::string& detail)> listener);
 
   // Replaces the store; nullptr means a fresh in-memory one. Binds Prefs to the calling thread. The old backend is
   // released here (its file closed when nothing else holds it).

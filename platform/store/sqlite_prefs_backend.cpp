@@ -1,6 +1,7 @@
 #include "platform/store/sqlite_prefs_backend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,12 +20,75 @@ namespace {
 
 // "PPz1": marks the file as a Pocket Puzzles settings store, so a foreign database is not taken for one.
 constexpr std::int32_t kApplicationId = 0x50507A31;
-constexpr int kSchemaVersion = 1;
+// 1: key, value. 2: a checksum beside each value (a version-1 store is migrated in place when opened).
+constexpr int kSchemaVersion = 2;
 
 // A value column without a declared type keeps each value's storage class (INTEGER, REAL, TEXT) as bound, which
-// is the value's type; WITHOUT ROWID because the key is the only index the table needs.
+// is the value's type; WITHOUT ROWID because the key is the only index the table needs. `sum` is ValueSum of the
+// row, so a byte changed on disk inside a value (which the page checks cannot see) is caught when it is read.
 constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL, sum INTEGER NOT NULL) "
+    "WITHOUT ROWID";
+
+// The smallest file SQLite writes for a database (one page of the smallest size). Anything shorter that sits
+// under the store's name was cut short: a store is only ever put there complete (see CreateFresh).
+constexpr std::uintmax_t kSmallestDatabase = 512;
+
+// CRC-32 (the zlib polynomial): every single-bit and short burst error changes it.
+std::uint32_t Crc32(std::uint32_t crc, const void* data, std::size_t size) {
+  static const auto kTable = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      table[i] = c;
+    }
+    return table;
+  }();
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  crc = ~crc;
+  for (std::size_t i = 0; i < size; ++i) crc = kTable[(crc ^ bytes[i]) & 0xff] ^ (crc >> 8);
+  return ~crc;
+}
+
+// The checksum of one row: its key, the value's storage class and the value's bytes, each length-prefixed.
+std::int64_t ValueSum(std::string_view key, int storageClass, const void* bytes, std::size_t size) {
+  std::uint32_t crc = 0;
+  const std::uint64_t keySize = key.size();
+  crc = Crc32(crc, &keySize, sizeof keySize);
+  crc = Crc32(crc, key.data(), key.size());
+  const unsigned char kind = static_cast<unsigned char>(storageClass);
+  crc = Crc32(crc, &kind, 1);
+  crc = Crc32(crc, bytes, size);
+  return crc;
+}
+
+std::int64_t IntSum(std::string_view key, std::int64_t number) {
+  return ValueSum(key, SQLITE_INTEGER, &number, sizeof number);
+}
+std::int64_t RealSum(std::string_view key, double number) {
+  return ValueSum(key, SQLITE_FLOAT, &number, sizeof number);
+}
+std::int64_t TextSum(std::string_view key, std::string_view text) {
+  return ValueSum(key, SQLITE_TEXT, text.data(), text.size());
+}
+
+// The checksum of the value in column `column` of a row, as it reads back.
+std::int64_t ColumnSum(std::string_view key, sqlite3_stmt* statement, int column) {
+  switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+      return IntSum(key, sqlite3_column_int64(statement, column));
+    case SQLITE_FLOAT:
+      return RealSum(key, sqlite3_column_double(statement, column));
+    case SQLITE_TEXT: {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+      return TextSum(key, std::string_view(text != nullptr ? text : "",
+                                           static_cast<std::size_t>(sqlite3_column_bytes(statement, column))));
+    }
+    default:
+      return -1;  // never a CRC-32, so a NULL or BLOB value never passes
+  }
+}
 
 // std::string_view::data() may be null for an empty view, and SQLite binds a null pointer as SQL NULL.
 const char* TextPointer(std::string_view text) {
@@ -108,9 +172,22 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
   return out;
 }
 
-bool Exists(const std::filesystem::path& path) {
+// Whether something is at `path`. A check that fails (no permission to search the folder, a name too long) is
+// neither: it is reported, never taken for "taken" or "free".
+enum class PathState { Absent, Present, Unknown };
+PathState Probe(const std::filesystem::path& path, std::string* error = nullptr) {
   std::error_code ec;
-  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+  const auto type = std::filesystem::symlink_status(path, ec).type();
+  if (type == std::filesystem::file_type::not_found) return PathState::Absent;
+  if (type == std::filesystem::file_type::none || type == std::filesystem::file_type::unknown) {
+    if (error != nullptr) *error = "cannot check " + path.string() + ": " + (ec ? ec.message() : "unknown type");
+    return PathState::Unknown;
+  }
+  return PathState::Present;
+}
+
+bool Exists(const std::filesystem::path& path) {
+  return Probe(path) == PathState::Present;
 }
 
 // Moves the bad file and its WAL aside and removes the shared-memory index, so the fresh store starts alone (a
@@ -125,7 +202,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
   local.tm_hour = now.Hour();
   local.tm_min = now.Minute();
   local.tm_sec = now.Second();
-  std::filesystem::path target = BrokenStoreName(file, local);
+  std::filesystem::path target = BrokenStoreName(file, local, &error);
+  if (target.empty()) return {};
   std::error_code ec;
   std::filesystem::rename(file, target, ec);
   if (ec) {
@@ -146,10 +224,95 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& 
 PrefsStoreOpenResult MemoryFallback(const std::string& reason) {
   PrefsStoreOpenResult result;
   result.backend = std::make_shared<MemoryPrefsBackend>();
+  result.kind = PrefsStoreOpenResult::Notice::MemoryOnly;
   result.notice =
       "Your settings could not be opened, so changes you make now will not be kept after you close the game.";
   Debug::LogError(result.notice + " (" + reason + ")");
   return result;
+}
+
+// True when `wal` starts like an SQLite WAL and is long enough to hold a frame of the smallest page size.
+bool HoldsWalFrames(const std::filesystem::path& wal) {
+  std::error_code ec;
+  constexpr std::uintmax_t kHeader = 32, kFrameHeader = 24;
+  if (std::filesystem::file_size(wal, ec) < kHeader + kFrameHeader + kSmallestDatabase || ec) return false;
+  std::FILE* in = std::fopen(wal.c_str(), "rb");
+  if (in == nullptr) return false;
+  unsigned char magic[4] = {};
+  const bool read = std::fread(magic, 1, sizeof magic, in) == sizeof magic;
+  std::fclose(in);
+  return read && magic[0] == 0x37 && magic[1] == 0x7f && magic[2] == 0x06 && (magic[3] & 0xfe) == 0x82;
+}
+
+// Gives a version-1 store (key, value) its checksum column, in one transaction: every value it holds is kept.
+int AddSums(sqlite3* db, std::string& error) {
+  auto run = [&](const char* sql) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = std::string("migrating the store (") + sql + "): " + Message(db, rc);
+    return rc;
+  };
+  if (int rc = run("BEGIN IMMEDIATE"); rc != SQLITE_OK) return rc;
+  int rc = run("ALTER TABLE prefs ADD COLUMN sum INTEGER NOT NULL DEFAULT -1");
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_stmt* update = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, value FROM prefs", -1, &rows, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "UPDATE prefs SET sum = ?2 WHERE key = ?1", -1, &update, nullptr);
+  while (rc == SQLITE_OK) {
+    const int step = sqlite3_step(rows);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) {
+      rc = step;
+      break;
+    }
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+    const std::string key(keyText != nullptr ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(rows, 0)));
+    sqlite3_bind_text(update, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(update, 2, ColumnSum(key, rows, 1));
+    if (const int done = sqlite3_step(update); done != SQLITE_DONE) rc = done;
+    sqlite3_reset(update);
+  }
+  if (rc != SQLITE_OK && error.empty()) error = "migrating the store: " + Message(db, rc);
+  sqlite3_finalize(rows);
+  sqlite3_finalize(update);
+  if (rc != SQLITE_OK) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+  }
+  return run("COMMIT");
+}
+
+// Builds a new, empty store under a temporary name and renames it into place once it is whole. A run killed
+// half-way leaves only the temporary file, which the next run removes.
+bool CreateFresh(const std::filesystem::path& file, std::string& error) {
+  const std::filesystem::path temp = WithSuffix(file, ".new");
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(WithSuffix(temp, suffix), ec);
+  {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const std::string setup = std::string("PRAGMA journal_mode=WAL; ") + kCreateTable +
+                              "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                              "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, setup.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) error = "cannot make a new store at " + temp.string() + ": " + Message(db, rc);
+    // Closing the only connection checkpoints the WAL into the file and removes it.
+    if (rc == SQLITE_OK && (rc = sqlite3_close(db)) != SQLITE_OK) {
+      error = "cannot close the new store " + temp.string() + ": " + Message(db, rc);
+    }
+    if (rc != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    error = "cannot put the new store in place (" + temp.string() + " -> " + file.string() + "): " + ec.message();
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -168,16 +331,33 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesyst
                                                              const SqlitePrefsOptions& options, OpenFailure& failure) {
   failure = {};
   std::error_code ec;
-  if (auto type = std::filesystem::status(file, ec).type();
-      type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+  const auto type = std::filesystem::status(file, ec).type();
+  if (type == std::filesystem::file_type::none || type == std::filesystem::file_type::unknown) {
+    // Not the file's fault: the folder cannot be searched, or a part of the path is too long.
+    failure.message = "cannot check " + file.string() + ": " + (ec ? ec.message() : "unknown file type");
+    return nullptr;
+  }
+  if (type == std::filesystem::file_type::not_found) {
+    failure.message = file.string() + " does not exist";
+    return nullptr;
+  }
+  if (type != std::filesystem::file_type::regular) {
     failure.message = file.string() + " is not a regular file";
     failure.fileIsBad = true;
     return nullptr;
   }
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size < kSmallestDatabase) {
+    // A store made in place by an older version and killed before its first checkpoint lives in its WAL, which
+    // SQLite replays; anything else this short is a cut store.
+    if (!HoldsWalFrames(WithSuffix(file, "-wal"))) {
+      failure.message = file.string() + " is " + std::to_string(size) + " bytes long, shorter than any store";
+      failure.fileIsBad = true;
+      return nullptr;
+    }
+  }
 
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     failure.message = Message(db, rc);
     failure.fileIsBad = FileIsBad(rc, file);
@@ -221,9 +401,10 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesyst
       return fail(rc, Message(db, rc), false);
     }
     if (applicationId == 0 && tables != "0") return fail(SQLITE_OK, "not a settings store (other tables)", true);
-  } else if (text != "key,value") {
+  } else if (text != "key,value" && text != "key,value,sum") {
     return fail(SQLITE_OK, "not a settings store (prefs columns: " + text + ")", true);
   }
+  const bool needsSums = text == "key,value";
 
   if (rc = QueryText(db, "PRAGMA journal_mode=WAL", text); rc != SQLITE_OK) return fail(rc, Message(db, rc), false);
   if (text != "wal") Debug::LogWarning("Prefs store " + file.string() + ": WAL mode unavailable, journal is " + text);
@@ -233,7 +414,10 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesyst
   if (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr); rc != SQLITE_OK) {
     return fail(rc, Message(db, rc), false);
   }
-  if (applicationId == 0) {
+  if (needsSums) {
+    if (std::string error; (rc = AddSums(db, error)) != SQLITE_OK) return fail(rc, error, false);
+  }
+  if (applicationId == 0 || needsSums) {
     const std::string mark = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                              "; PRAGMA user_version=" + std::to_string(kSchemaVersion);
     if (rc = sqlite3_exec(db, mark.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
@@ -247,8 +431,8 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::Open(const std::filesyst
 
 int SqlitePrefsBackend::Prepare(std::string& error) {
   const std::pair<sqlite3_stmt**, const char*> statements[] = {
-      {&_select, "SELECT value FROM prefs WHERE key = ?1"},
-      {&_upsert, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"},
+      {&_select, "SELECT value, sum FROM prefs WHERE key = ?1"},
+      {&_upsert, "INSERT OR REPLACE INTO prefs (key, value, sum) VALUES (?1, ?2, ?3)"},
       {&_delete, "DELETE FROM prefs WHERE key = ?1"},
       {&_deleteAll, "DELETE FROM prefs"},
   };
@@ -305,6 +489,13 @@ bool SqlitePrefsBackend::Read(std::string_view key, std::optional<PrefValue>& va
     error = Error(rc);
     return false;
   }
+  if (sqlite3_column_type(_select, 1) != SQLITE_INTEGER ||
+      sqlite3_column_int64(_select, 1) != ColumnSum(key, _select, 0)) {
+    error =
+        "the stored value does not match its checksum (damaged on disk); it reads as absent until it is written "
+        "again";
+    return false;
+  }
   switch (sqlite3_column_type(_select, 0)) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 number = sqlite3_column_int64(_select, 0);
@@ -340,10 +531,14 @@ bool SqlitePrefsBackend::Write(std::string_view key, const PrefValue& value, std
   sqlite3_bind_text(_upsert, 1, TextPointer(key), static_cast<int>(key.size()), SQLITE_STATIC);
   if (const auto* text = std::get_if<std::string>(&value)) {
     sqlite3_bind_text(_upsert, 2, text->c_str(), static_cast<int>(text->size()), SQLITE_STATIC);
+    sqlite3_bind_int64(_upsert, 3, TextSum(key, *text));
   } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
     sqlite3_bind_int(_upsert, 2, *number);
+    sqlite3_bind_int64(_upsert, 3, IntSum(key, *number));
   } else {
-    sqlite3_bind_double(_upsert, 2, static_cast<double>(std::get<float>(value)));
+    const double real = static_cast<double>(std::get<float>(value));
+    sqlite3_bind_double(_upsert, 2, real);
+    sqlite3_bind_int64(_upsert, 3, RealSum(key, real));
   }
   // One statement in autocommit mode: its own transaction, committed before step returns.
   if (int rc = sqlite3_step(_upsert); rc != SQLITE_DONE) {
@@ -386,18 +581,40 @@ bool SqlitePrefsBackend::Flush(std::string& error) {
 
 // [SECTION] The store in the user data folder
 
-std::filesystem::path BrokenStoreName(const std::filesystem::path& file, const std::tm& when) {
+std::filesystem::path BrokenStoreName(const std::filesystem::path& file, const std::tm& when, std::string* error) {
   const std::filesystem::path base = WithSuffix(file, ".broken-" + Timestamp(when));
   std::filesystem::path candidate = base;
-  for (int counter = 2; Exists(candidate) || Exists(WithSuffix(candidate, "-wal")); ++counter) {
+  for (int counter = 2; counter <= kMaxBrokenNames + 1; ++counter) {
+    std::string why;
+    const PathState itself = Probe(candidate, &why);
+    const PathState wal = itself == PathState::Unknown ? itself : Probe(WithSuffix(candidate, "-wal"), &why);
+    if (itself == PathState::Unknown || wal == PathState::Unknown) {
+      if (error != nullptr) *error = why;
+      return {};
+    }
+    if (itself == PathState::Absent && wal == PathState::Absent) return candidate;
     candidate = WithSuffix(base, "-" + std::to_string(counter));
   }
-  return candidate;
+  if (error != nullptr) {
+    *error = "no free name for the damaged store: " + std::to_string(kMaxBrokenNames) + " names like " + base.string() +
+             " are taken";
+  }
+  return {};
 }
 
 PrefsStoreOpenResult OpenPrefsStore(const std::filesystem::path& dir, const SqlitePrefsOptions& options) {
   const std::filesystem::path file = dir / kPrefsFileName;
   SqlitePrefsBackend::OpenFailure failure;
+  std::string why;
+  switch (Probe(file, &why)) {
+    case PathState::Unknown:
+      return MemoryFallback(why);
+    case PathState::Absent:
+      if (!CreateFresh(file, why)) return MemoryFallback(why);
+      break;
+    case PathState::Present:
+      break;
+  }
   if (auto backend = SqlitePrefsBackend::Open(file, options, failure)) {
     PrefsStoreOpenResult result;
     result.backend = std::move(backend);
@@ -411,6 +628,10 @@ PrefsStoreOpenResult OpenPrefsStore(const std::filesystem::path& dir, const Sqli
   if (movedTo.empty()) return MemoryFallback(file.string() + ": " + failure.message + "; " + moveError);
 
   const std::string reason = failure.message;
+  if (std::string error; !CreateFresh(file, error)) {
+    return MemoryFallback(file.string() + ": " + reason + "; moved to " + movedTo.string() +
+                          ", but a fresh store could not be made: " + error);
+  }
   auto fresh = SqlitePrefsBackend::Open(file, options, failure);
   if (!fresh) {
     return MemoryFallback(file.string() + ": " + reason + "; moved to " + movedTo.string() +
@@ -420,6 +641,7 @@ PrefsStoreOpenResult OpenPrefsStore(const std::filesystem::path& dir, const Sqli
   result.backend = std::move(fresh);
   result.persistent = true;
   result.movedTo = movedTo;
+  result.kind = PrefsStoreOpenResult::Notice::MovedAside;
   result.notice =
       "Your settings could not be read and were reset; the old settings file was kept as " + movedTo.string() + ".";
   Debug::LogError(result.notice + " (" + file.string() + ": " + reason + ")");

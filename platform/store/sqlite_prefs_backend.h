@@ -52,7 +52,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
 
   // Opens (creating if missing) the store at `file` and checks it (PRAGMA quick_check, schema). Returns nullptr
   // and fills `failure` when it cannot be used; a file that is merely locked or unreachable is not "bad".
-  // A zero-length file is a valid empty database to SQLite and is taken as a new store (it holds no settings).
+  // The file must exist (OpenPrefsStore makes new stores whole, see there); one shorter than a database page is
+  // bad. A version-1 store (no checksums) is given its checksums in place.
   static std::unique_ptr<SqlitePrefsBackend> Open(const std::filesystem::path& file, const SqlitePrefsOptions& options,
                                                   OpenFailure& failure);
   ~SqlitePrefsBackend() override;
@@ -92,15 +93,23 @@ struct PrefsStoreOpenResult {
   std::filesystem::path movedTo;
   // False when `backend` is the in-memory fallback (nothing will outlive the process).
   bool persistent = false;
+  // What `notice` says, for a front end that words it in the player's language.
+  enum class Notice { None, MovedAside, MemoryOnly };
+  Notice kind = Notice::None;
 };
 
-// Opens `dir`/prefs.sqlite3. A file that is not a database, fails quick_check or has a foreign schema is moved to
-// `prefs.sqlite3.broken-YYYYMMDD-HHMMSS` (plus `-N` when taken; its -wal goes along, its -shm is removed) and a
-// fresh store is made; a file that is only locked (another copy of the game) or unreachable is left alone and
-// the in-memory store is used for this session. Any notice is also logged as an error. Main thread.
+// Opens `dir`/prefs.sqlite3. A new store is built under a temporary name and renamed into place once complete, so
+// a kill while it is made leaves no half-made store under the real name. A file that is not a database, fails
+// quick_check or has a foreign schema is moved to `prefs.sqlite3.broken-YYYYMMDD-HHMMSS` (plus `-N` when taken; its
+// -wal goes along, its -shm is removed) and a fresh store is made; a file that is only locked (another copy of the
+// game) or unreachable is left alone and the in-memory store is used for this session. Any notice is also logged as an
+// error. Main thread.
 PrefsStoreOpenResult OpenPrefsStore(const std::filesystem::path& dir, const SqlitePrefsOptions& options = {});
 
 // The first free name `file`.broken-YYYYMMDD-HHMMSS[-N] for local time `when` (N from 2). Used by OpenPrefsStore.
-std::filesystem::path BrokenStoreName(const std::filesystem::path& file, const std::tm& when);
+// Empty, with `error` set, when the folder cannot be checked or every one of kMaxBrokenNames names is taken.
+inline constexpr int kMaxBrokenNames = 1000;
+std::filesystem::path BrokenStoreName(const std::filesystem::path& file, const std::tm& when,
+                                      std::string* error = nullptr);
 
 }  // namespace platform

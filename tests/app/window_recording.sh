@@ -57,7 +57,10 @@ second=$(
   exit 1
 ) || fail "the second session made no recording"
 kill -TERM "$pid"
-wait "$pid" || fail "the second window did not close normally"
+status=0
+wait "$pid" || status=$?
+# A stop request ends the run through its normal shutdown and then reports the signal, as 128 + 15.
+[[ $status -eq 143 ]] || fail "the second window did not close normally on SIGTERM (exit $status)"
 [[ ! -e $second ]] || fail "a session that closed normally left its recording $second"
 [[ -f $file ]] || fail "the kept recording went with the next session"
 echo "window_recording: an aborted session kept $(basename "$file"), a closed one left nothing"

@@ -53,6 +53,7 @@ TEST_F(BoardTest, BuildsNodesFiguresExitsAndVisuals) {
 TEST_F(BoardTest, OccupancyOfANode) {
   BoardSpec spec{.nodes = 3, .exits = 1, .edges = {{0, 1}, {1, 2}}};
   spec.bins = {2};
+  spec.police = {0};  // a level needs one to be played
   spec.thieves = {1};
   spec.girls = {1};
   Vok_Level* level = Build(spec);

@@ -68,6 +68,8 @@ TEST_F(LevelLayoutTest, FaultsNameTheObject) {
       {"figures first", [](platform::Object& l) { l.Find("Level")->SetAsLastSibling(); }, "Small/Police/2: no node 2"},
       {"no circle", [](platform::Object& l) { platform::Destroy(l.Find("Level/6/Circle")); },
        "Small/Level/6: a node needs its highlight circle as first child"},
+      {"no police group", [](platform::Object& l) { platform::Destroy(l.Find("Police")); },
+       "Small: the level has no police figure (a \"Police\" group with at least one figure)"},
   };
   for (const auto& c : cases) {
     platform::Object* copy = platform::Instantiate(level);

@@ -161,6 +161,37 @@ TEST_F(MgrTest, AShortStoredSkinListKeepsItsEntries) {
   EXPECT_EQ(info.SkinTargetCount[19], 0);
 }
 
+// A store says what it says; the record holds only what the game can use, and an award never overflows.
+TEST_F(MgrTest, StoredValuesOutOfRangeAreBroughtIntoRange) {
+  struct Case {
+    const char* stored;
+    int32_t level, hard, coin, skin;
+  };
+  const Case cases[] = {
+      {R"({"LevelNormalIndex":-5,"LevelHardIndex":0,"Coin":-3,"SkinIndex":-1})", 1, 1, 0, 0},
+      {R"({"LevelNormalIndex":99999,"LevelHardIndex":2147483647,"Coin":2147483647,"SkinIndex":20})", 9999, 9999,
+       999999999, 19},
+      {R"({"LevelNormalIndex":61,"LevelHardIndex":3,"Coin":500,"SkinIndex":19})", 61, 3, 500, 19},
+  };
+  for (const Case& c : cases) {
+    Prefs::SetString("Vok_GameInfo", c.stored);
+    platform::LogCapture log;
+    Vok_GameInfo info;
+    EXPECT_EQ(info.LevelNormalIndex, c.level) << c.stored;
+    EXPECT_EQ(info.LevelHardIndex, c.hard) << c.stored;
+    EXPECT_EQ(info.Coin, c.coin) << c.stored;
+    EXPECT_EQ(info.SkinIndex, c.skin) << c.stored;
+    EXPECT_EQ(log.Errors("Vok_GameInfo"), c.level == 61 ? 0 : 4) << c.stored;
+  }
+  EXPECT_EQ(YX::AddCoins(YX::kMaxCoins, 50), YX::kMaxCoins);
+  EXPECT_EQ(YX::AddCoins(10, -50), 0);
+
+  Prefs::SetString("Vok_GameInfo", R"({"LevelNormalIndex":-5})");
+  Vok_Mgr* mgr = Vok_Mgr::Instance();
+  mgr->StartGame();
+  EXPECT_EQ(Loaded(mgr), "Level1");  // Play starts a level
+}
+
 }  // namespace
 
 namespace {

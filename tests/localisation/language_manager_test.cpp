@@ -40,7 +40,6 @@ class LanguageTableTest : public LocalisationTest {
         Row("Dup", {{LanguageType::En, "second"}}),
         Row("Untranslated", {}),
         Row("Brazil", {{LanguageType::En, "Welcome"}, {LanguageType::Br, "Bem-vindo"}}),
-        R"({"Items": ["Short", "Short row"]})",
     };
     std::string table = R"({"type": "ExcelData.ExcelManager", "_dataArray": [)";
     for (std::size_t i = 0; i < rows.size(); ++i) table += (i ? ",\n" : "\n") + rows[i];
@@ -94,7 +93,6 @@ TEST_F(LanguageTableTest, MissingTextsFallBackToEnglishThenToTheKey) {
   EXPECT_EQ(LanguageMgr::GetValueToKey("Untranslated"), "Untranslated");  // empty English: the key
   EXPECT_EQ(LanguageMgr::GetValueToKey("Not in the table."), "Not in the table.");
   Use(LanguageType::JP);
-  EXPECT_EQ(LanguageMgr::GetValueToKey("Short"), "Short row");  // past the end of a short row: English
   EXPECT_EQ(LanguageMgr::GetValueToKey("Untranslated"), "Untranslated");
 }
 
@@ -119,6 +117,27 @@ TEST_F(LanguageTableTest, ARowWithoutAKeyIsSkippedWithAnError) {
   LogCapture log;
   EXPECT_EQ(LanguageMgr::GetValueToKey("Hello"), "Hi");
   EXPECT_EQ(log.Errors("_dataArray[0] has no key"), 1);
+}
+
+TEST_F(LanguageTableTest, AnEmptyTableOrShortRowsAreReportedOnceAtLoad) {
+  Write("DataAssets/LanguageConfig.asset.json", R"({"type": "ExcelData.ExcelManager", "_dataArray": [)" +
+                                                    Row("Hello", {{LanguageType::En, "Hello"}}) +
+                                                    R"(, {"Items": ["Short", "Short row"]}, {"Items": ["S2"]}]})");
+  {
+    LogCapture log;
+    Use(LanguageType::JP);
+    EXPECT_EQ(LanguageMgr::GetValueToKey("Short"), "Short row");  // past the end of a short row: English
+    EXPECT_EQ(LanguageMgr::GetValueToKey("Hello"), "Hello");
+    EXPECT_EQ(log.Errors("2 row(s) have fewer than 20 cells"), 1);
+    EXPECT_EQ(log.Errors("_dataArray[1] \"Short\" has 2 cells"), 1);
+    EXPECT_EQ(log.Errors(), 1);
+  }
+  Restart();
+  Write("DataAssets/LanguageConfig.asset.json", R"({"type": "ExcelData.ExcelManager", "_dataArray": []})");
+  LogCapture log;
+  EXPECT_EQ(LanguageMgr::GetValueToKey("Hello"), "Hello");
+  EXPECT_EQ(LanguageMgr::GetValueToKey("Coins"), "Coins");
+  EXPECT_EQ(log.Errors("has no rows"), 1);
 }
 
 TEST(LanguageForCountry, FollowsTheCountryTableAndDefaultsToEnglish) {

@@ -128,6 +128,11 @@ TEST_F(AssetsTest, WrittenTreeReadsBackTheSame) {
 
 TEST_F(AssetsTest, BadContentNamesFileAndJsonPathAndFailsOnlyThatRequest) {
   Write("Prefabs/Good.prefab.json", R"({"name": "Good"})");
+  // 30,000 objects each the only child of the one before: more than the reader's recursion could take.
+  std::string deep;
+  for (int i = 0; i < 30000; ++i) deep += R"({"children": [)";
+  deep += "{}";
+  for (int i = 0; i < 30000; ++i) deep += "]}";
   struct Case {
     const char* file;
     const char* text;
@@ -147,6 +152,7 @@ TEST_F(AssetsTest, BadContentNamesFileAndJsonPathAndFailsOnlyThatRequest) {
       {"FloatRange", R"({"rotation": 9.7e55})", "/rotation: number out of range"},
       {"BadLayer", R"({"layer": 40})", "/layer"},
       {"AbsRef", R"({"components": [{"type": "fixtures.Coin", "sparkle": "/Elsewhere"}]})", "only allowed in scenes"},
+      {"Deep", deep.c_str(), "nested more than 100 deep"},
   };
   for (const Case& c : cases) Write(std::string("Prefabs/") + c.file + ".prefab.json", c.text);
   UseRoot();
@@ -156,6 +162,9 @@ TEST_F(AssetsTest, BadContentNamesFileAndJsonPathAndFailsOnlyThatRequest) {
     ASSERT_EQ(log.Errors(), 1) << c.file;
     EXPECT_THAT(log.Entries()[0].text, HasSubstr(std::string("Prefabs/") + c.file + ".prefab.json")) << c.file;
     EXPECT_THAT(log.Entries()[0].text, HasSubstr(c.fragment)) << c.file;
+    // Asked for again (every frame, by a game that falls back), it fails without a new report.
+    EXPECT_EQ(Assets::Load<Object>(std::string("Prefabs/") + c.file), nullptr) << c.file;
+    EXPECT_EQ(log.Errors(), 1) << c.file;
   }
   EXPECT_NE(Assets::Load<Object>("Prefabs/Good"), nullptr);
   LogCapture log;

@@ -237,7 +237,7 @@ TEST_F(AudioTest, BadWavFilesFailOnlyTheirOwnRequestWithTheFault) {
   std::vector<AudioClip*> all = Assets::LoadAll<AudioClip>("Audio");
   ASSERT_EQ(all.size(), 1u) << "the good clip loads beside the bad ones";
   EXPECT_EQ(all[0]->Path(), "Audio/Good");
-  EXPECT_EQ(log.Errors(), static_cast<int>(std::size(cases)));
+  EXPECT_EQ(log.Errors(), 0) << "each bad clip was reported when it first failed";
 }
 
 // [SECTION] headless sources

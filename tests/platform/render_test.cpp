@@ -192,6 +192,12 @@ TEST_F(RenderTest, SpriteAssetErrorsNameTheFileAndTheJsonPath) {
        "/shapes/0: unknown field \"colour\""},
       {R"({"size": [10, 10], "shapes": [{"type": "circle", "radius": 3, "fill": "red"}]})", "/shapes/0/fill"},
       {R"({"size": [10, 10], "shapes": [], "pixelsPerUnit": 0})", "/pixelsPerUnit"},
+      // Absurd sizes would make tessellation (and memory) explode: refused at load.
+      {R"({"size": [1e9, 10], "shapes": []})", "/size: expected a width and height above 0 and at most 8192"},
+      {R"({"size": [10, 10], "shapes": [{"type": "circle", "radius": 1e30}]})", "/shapes/0/radius"},
+      {R"({"size": [10, 10], "shapes": [{"type": "rect", "size": [5, 1e9]}]})", "/shapes/0/size"},
+      {R"({"size": [10, 10], "shapes": [{"type": "line", "points": [[0, 0], [1, 1]], "width": 1e20}]})",
+       "/shapes/0/width"},
       {R"([1, 2])", "expected an object"},
       {R"({"size": [10, 10], "shapes": [)", "is not valid JSON"},
       // A number too large for a double is a JSON fault too (nlohmann reports it as out_of_range, not parse_error).

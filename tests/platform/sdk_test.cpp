@@ -2,18 +2,21 @@
 // local set end to end (adverts with the headless presenter, event files, remote settings, social dialogs,
 // locale, reachability) and the build settings.
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/sdk/build_settings.h"
+#include "platform/sdk/json_lines_file.h"
 #include "platform/sdk/services.h"
 #include "tests/platform/engine_fixture.h"
 
@@ -407,6 +410,48 @@ TEST_F(SdkTest, AnalyticsLinesAreAppendedAsJsonAndSurviveAReopen) {
   EXPECT_EQ(events[1]["time"], "2024-05-01 12:00:05");
   EXPECT_EQ(events[1]["params"], (json{{"ad_scenes", "GamePlay"}, {"ad_position", "Next"}}));
   EXPECT_EQ(events[2]["name"], "GameEnd");
+}
+
+// A disk that fills up mid-line: the cut line is taken back, kept, and written whole once there is room; a line
+// cut before (by a crash) neither merges with the next one nor makes a reader reject the file.
+TEST_F(SdkTest, EventLinesAreWrittenWholeOrNotAtAll) {
+  const fs::path file = _dir / "events.jsonl";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << R"({"time":"2024-05-01 12:00:00","kind":"event","name":"Earlier","params":{}})" << '\n'
+        << R"({"time":"2024-05-01 12:00:00","kind":"ev)";  // torn by a crash
+  }
+  JsonLinesFile events(file);
+  ASSERT_TRUE(events.Append("event", "First", {}));
+  const auto size = fs::file_size(file);
+
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = size + 40;  // room for part of the next line only
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  bool appended = true;
+  {
+    LogCapture log;
+    appended = events.Append("event", "Second", {{"padding", std::string(60, 'p')}});
+    EXPECT_EQ(log.Errors("events.jsonl"), 1);
+  }
+  const auto sizeWhenFull = fs::file_size(file);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(appended);
+  EXPECT_EQ(sizeWhenFull, size);  // nothing of the cut line is left
+
+  ASSERT_TRUE(events.Append("event", "Third", {}));
+  LogCapture log;
+  int skipped = 0;
+  const auto lines = JsonLinesFile::Read(file, &skipped);
+  EXPECT_EQ(skipped, 1);
+  EXPECT_EQ(log.Warnings("line 2"), 1);
+  std::vector<std::string> names;
+  for (const auto& l : lines) names.push_back(l["name"]);
+  EXPECT_EQ(names, (std::vector<std::string>{"Earlier", "First", "Second", "Third"})) << ReadText(file);
 }
 
 TEST_F(SdkTest, AttributionHoldsReportsUntilStartAndNeverWritesBuildSecrets) {

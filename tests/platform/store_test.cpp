@@ -21,6 +21,7 @@
 #include <sqlite3.h>
 
 #include "platform/core/debug.h"
+#include "platform/core/process_state.h"
 #include "platform/store/memory_prefs_backend.h"
 #include "platform/store/prefs.h"
 #include "platform/store/sqlite_prefs_backend.h"
@@ -332,12 +333,93 @@ TEST_F(StoreTest, FailuresAreReportedAndLoggedWithTheKey) {
   EXPECT_FALSE(Prefs::DeleteKey("coins"));
   EXPECT_FALSE(Prefs::DeleteAll());
   EXPECT_FALSE(Prefs::Save());
-  EXPECT_EQ(Prefs::GetInt("coins", 3), 3);
+  EXPECT_EQ(Prefs::GetInt("coins", 3), 3);  // the failed delete is what this process sees
   EXPECT_FALSE(Prefs::HasKey("coins"));
-  EXPECT_EQ(log.Errors("disk on fire"), 8);
-  EXPECT_EQ(log.Errors("'coins'"), 4);
+  EXPECT_EQ(Prefs::GetString("name"), "x");
+  EXPECT_EQ(log.Errors("disk on fire"), 5);
+  EXPECT_EQ(log.Errors("'coins'"), 2);
   EXPECT_EQ(log.Errors("'name'"), 1);
   EXPECT_EQ(log.Errors("'volume'"), 1);
+  EXPECT_EQ(log.Errors("could still not be stored"), 1);
+  EXPECT_FALSE(Prefs::HasKey("other"));  // a key with nothing pending goes to the store
+  EXPECT_EQ(log.Errors("disk on fire"), 6);
+}
+
+// A memory store whose writes can be made to fail, like a disk that fills up and is freed again.
+class FlakyBackend final : public PrefsBackend {
+ public:
+  bool failWrites = false;
+  MemoryPrefsBackend disk;
+  bool Read(std::string_view key, std::optional<PrefValue>& value, std::string& error) override {
+    return disk.Read(key, value, error);
+  }
+  bool Write(std::string_view key, const PrefValue& value, std::string& error) override {
+    return Check(error) && disk.Write(key, value, error);
+  }
+  bool Erase(std::string_view key, std::string& error) override { return Check(error) && disk.Erase(key, error); }
+  bool EraseAll(std::string& error) override { return Check(error) && disk.EraseAll(error); }
+  bool Flush(std::string& error) override { return Check(error); }
+  std::string Describe() const override { return "flaky"; }
+
+ private:
+  bool Check(std::string& error) const {
+    if (failWrites) error = "database or disk is full";
+    return !failWrites;
+  }
+};
+
+std::optional<PrefValue> OnDisk(PrefsBackend& backend, std::string_view key) {
+  std::optional<PrefValue> value;
+  std::string error;
+  EXPECT_TRUE(backend.Read(key, value, error)) << error;
+  return value;
+}
+
+TEST_F(StoreTest, AFailedWriteKeepsTheLastGoodValueOnDiskIsRetriedAndToldOnce) {
+  auto flaky = std::make_shared<FlakyBackend>();
+  Prefs::UseBackend(flaky);
+  std::vector<std::pair<PrefsProblem, std::string>> told;
+  Prefs::SetProblemListener([&](PrefsProblem p, const std::string& detail) { told.emplace_back(p, detail); });
+  ASSERT_TRUE(Prefs::SetInt("coins", 10));
+  ASSERT_TRUE(Prefs::SetString("gone", "soon"));
+
+  flaky->failWrites = true;
+  LogCapture log;
+  EXPECT_FALSE(Prefs::SetInt("coins", 20));
+  EXPECT_FALSE(Prefs::SetInt("coins", 30));
+  EXPECT_FALSE(Prefs::DeleteKey("gone"));
+  EXPECT_FALSE(Prefs::RetryPending());
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_EQ(Prefs::GetInt("coins"), 30);  // play goes on with the newest values
+  EXPECT_FALSE(Prefs::HasKey("gone"));
+  EXPECT_EQ(Prefs::PendingWrites(), 2u);
+  EXPECT_EQ(std::get<std::int32_t>(*OnDisk(*flaky, "coins")), 10);  // the last good value
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].first, PrefsProblem::CannotSave);
+  EXPECT_EQ(told[0].second, "database or disk is full");
+
+  flaky->failWrites = false;
+  EXPECT_TRUE(Prefs::RetryPending());
+  EXPECT_EQ(Prefs::PendingWrites(), 0u);
+  EXPECT_EQ(std::get<std::int32_t>(*OnDisk(*flaky, "coins")), 30);
+  EXPECT_FALSE(OnDisk(*flaky, "gone").has_value());
+  flaky->failWrites = true;
+  EXPECT_FALSE(Prefs::SetInt("coins", 40));
+  EXPECT_EQ(told.size(), 1u);  // once per process
+  Prefs::SetProblemListener(nullptr);
+}
+
+TEST_F(StoreTest, APendingWriteDiesWithTheProcess) {
+  auto flaky = std::make_shared<FlakyBackend>();
+  Prefs::UseBackend(flaky);
+  ASSERT_TRUE(Prefs::SetInt("coins", 10));
+  flaky->failWrites = true;
+  LogCapture log;
+  EXPECT_FALSE(Prefs::SetInt("coins", 20));
+  ProcessState::Reset();
+  flaky->failWrites = false;
+  EXPECT_EQ(Prefs::PendingWrites(), 0u);
+  EXPECT_EQ(Prefs::GetInt("coins"), 10);
 }
 
 TEST_F(StoreTest, LoggedKeysStayOnOneLine) {
@@ -487,9 +569,23 @@ const BadStoreCase kBadStores[] = {
      },
      true},
     {"a folder in the file's place", [](const fs::path& dir) { fs::create_directory(dir / kPrefsFileName); }, true},
-    // SQLite takes an empty file for an empty database (it is what a crash right after creating the file
-    // leaves), and it holds no settings to lose: it becomes the new store in place.
-    {"zero-length file", [](const fs::path& dir) { WriteFile(dir / kPrefsFileName, ""); }, false},
+    // A new store is put in place only once it is whole, so an empty or tiny file is a store that was cut.
+    {"zero-length file", [](const fs::path& dir) { WriteFile(dir / kPrefsFileName, ""); }, true},
+    {"cut to one byte",
+     [](const fs::path& dir) {
+       MakeFullStore(dir);
+       fs::resize_file(dir / kPrefsFileName, 1);
+     },
+     true},
+    {"cut to 511 bytes",
+     [](const fs::path& dir) {
+       MakeFullStore(dir);
+       fs::resize_file(dir / kPrefsFileName, 511);
+     },
+     true},
+    // What a run killed while it made the store leaves: only the temporary file, removed on the next start.
+    {"half-made new store",
+     [](const fs::path& dir) { WriteFile(dir / (std::string(kPrefsFileName) + ".new"), "SQLite format 3"); }, false},
 };
 
 void PrintTo(const BadStoreCase& c, std::ostream* os) {
@@ -534,6 +630,7 @@ TEST_P(BadStore, IsMovedAsideAndReplacedByAFreshStoreWithANotice) {
     EXPECT_EQ(opened.notice, "");
     EXPECT_EQ(log.Errors(), 0);
     EXPECT_TRUE(BrokenFiles(_dir).empty());
+    EXPECT_FALSE(fs::exists(_dir / (std::string(kPrefsFileName) + ".new")));
   }
 
   // The fresh store works, and keeps what it is given.
@@ -587,6 +684,76 @@ TEST_F(StoreTest, TwoBadStoresInOneSecondAreBothKept) {
   EXPECT_EQ(ReadFile(second.movedTo), "second bad file");
 }
 
+// A failed check of a path is neither "taken" nor "free": no endless search for a name, no loss of the store.
+TEST_F(StoreTest, PathsThatCannotBeCheckedFallBackToMemoryWithoutLooping) {
+  LogCapture log;
+  auto opened = OpenPrefsStore(_dir / std::string(300, 'd'));  // a path part over 255 bytes
+  EXPECT_FALSE(opened.persistent);
+  EXPECT_EQ(opened.kind, PrefsStoreOpenResult::Notice::MemoryOnly);
+  EXPECT_EQ(log.Errors("File name too long"), 1);
+
+  std::tm when{};
+  when.tm_year = 2026 - 1900;
+  when.tm_mday = 1;
+  std::string error;
+  // The file's own name fits; every name for moving it aside is too long.
+  EXPECT_EQ(BrokenStoreName(_dir / std::string(240, 'f'), when, &error), fs::path());
+  EXPECT_NE(error.find("File name too long"), std::string::npos) << error;
+}
+
+// A byte changed inside a value passes every page check; the checksum beside it catches it, and only that
+// record falls back to its default.
+TEST_F(StoreTest, AValueChangedOnDiskReadsAsAbsentAndIsTold) {
+  const std::string record(300, 'r');
+  {
+    OpenSqlite();
+    ASSERT_TRUE(Prefs::SetString("record", record));
+    ASSERT_TRUE(Prefs::SetInt("coins", 120));
+    ASSERT_TRUE(Prefs::SetInt("level", 7));
+    Prefs::UseBackend(nullptr);
+  }
+  std::string bytes = ReadFile(File());
+  const auto at = bytes.find(record);
+  ASSERT_NE(at, std::string::npos);
+  bytes[at + 150] = static_cast<char>(bytes[at + 150] ^ 0x04);
+  WriteFile(File(), bytes);
+  RawDb(File()).Exec("UPDATE prefs SET value = 999999 WHERE key = 'coins'");  // a value without its checksum
+
+  OpenSqlite();
+  std::vector<PrefsProblem> told;
+  Prefs::SetProblemListener([&](PrefsProblem p, const std::string&) { told.push_back(p); });
+  LogCapture log;
+  EXPECT_EQ(Prefs::GetString("record", "first run"), "first run");
+  EXPECT_EQ(Prefs::GetInt("coins", -1), -1);
+  EXPECT_EQ(Prefs::GetInt("level"), 7);
+  EXPECT_EQ(log.Errors("checksum"), 2);
+  EXPECT_EQ(told, std::vector<PrefsProblem>{PrefsProblem::CannotRead});
+  ASSERT_TRUE(Prefs::SetInt("coins", 5));  // writing it again heals it
+  EXPECT_EQ(Prefs::GetInt("coins"), 5);
+  Prefs::SetProblemListener(nullptr);
+}
+
+// Stores written before values had checksums keep every value.
+TEST_F(StoreTest, AStoreWithoutChecksumsIsMigratedInPlace) {
+  {
+    RawDb raw(File());
+    ASSERT_EQ(raw.Exec("PRAGMA journal_mode=WAL; PRAGMA application_id=1347451441; PRAGMA user_version=1;"
+                       "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;"
+                       "INSERT INTO prefs VALUES ('Vok_GameInfo', '{\"Coin\":5}'), ('lang', 7), ('vol', 0.5)"),
+              SQLITE_OK);
+  }
+  LogCapture log;
+  OpenSqlite();
+  EXPECT_EQ(Prefs::GetString("Vok_GameInfo"), "{\"Coin\":5}");
+  EXPECT_EQ(Prefs::GetInt("lang"), 7);
+  EXPECT_EQ(Prefs::GetFloat("vol"), 0.5f);
+  EXPECT_EQ(log.Errors(), 0);
+  Prefs::UseBackend(nullptr);
+  RawDb raw(File());
+  EXPECT_EQ(raw.Text("SELECT group_concat(name, ',') FROM pragma_table_info('prefs')"), "key,value,sum");
+  EXPECT_EQ(raw.Text("PRAGMA user_version"), "2");
+}
+
 // Another copy of the game holding the file is no reason to throw the player's settings away.
 TEST_F(StoreTest, ALockedStoreIsLeftAloneAndTheSessionUsesMemory) {
   OpenSqlite();
@@ -625,7 +792,9 @@ TEST_F(StoreTest, AWriteThatFailsIsNotReportedAsSuccess) {
     EXPECT_FALSE(Prefs::DeleteKey("coins"));
     EXPECT_EQ(log.Errors("'coins'"), 3);
     EXPECT_EQ(log.Errors("database is locked"), 3);
-    EXPECT_EQ(Prefs::GetInt("coins"), 1);  // readers are not blocked in WAL mode
+    EXPECT_EQ(Prefs::PendingWrites(), 1u);
+    // Readers are not blocked in WAL mode: the disk still holds the last good value.
+    EXPECT_EQ(std::get<std::int32_t>(*OnDisk(*Prefs::Backend(), "coins")), 1);
   }
   other.Exec("ROLLBACK");
   EXPECT_TRUE(Prefs::SetInt("coins", 3));

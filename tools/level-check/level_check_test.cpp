@@ -108,6 +108,17 @@ TEST(CatchChance, GirlBlockingTheOnlyPoliceMoveStallsTheGame) {
   EXPECT_FALSE(r.TurnsTo(0.99));
 }
 
+TEST(CatchChance, AGirlTurnsChancesAddUpToExactlyOne) {
+  for (std::size_t moves = 0; moves <= 9; ++moves) {
+    const std::vector<double> chances = GirlMoveChances(moves);
+    ASSERT_EQ(chances.size(), moves + 1);
+    double sum = 0;
+    for (double c : chances) sum += c;
+    EXPECT_LE(sum, 1.0) << moves << " moves";
+    EXPECT_NEAR(sum, 1.0, 1e-15) << moves << " moves";
+  }
+}
+
 TEST(CatchChance, ChancesNeverFallWithMoreTurns) {
   Board b = Corridor(1, 3);
   b.graph = MakeGraph(1, {{1}, {0, 2, 5}, {1, 3, 5}, {2, 4}, {3}, {1, 2}});

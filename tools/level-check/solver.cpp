@@ -1,6 +1,7 @@
 #include "tools/level-check/solver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <unordered_map>
 
@@ -67,7 +68,7 @@ class Graph {
     }
   }
 
-  void Outcome(const Position& p, float chance) { _outcomes.push_back({Intern(p), chance}); }
+  void Outcome(const Position& p, double chance) { _outcomes.push_back({Intern(p), chance}); }
 
   void Answer(const Position& moved) {
     Option o;
@@ -86,24 +87,20 @@ class Graph {
       Position after = moved;
       after.thief = to;
       if (after.girl < 0) {
-        Outcome(after, 1.0f);
+        Outcome(after, 1.0);
       } else if (after.girlFirst) {
         after.girlFirst = false;
-        Outcome(after, 1.0f);
+        Outcome(after, 1.0);
       } else {
         // She stays half the time; otherwise she takes one of her moves at random (or stays without one).
         _rules.Set(after);
         const std::vector<int> steps = _rules.GirlTargets();
-        if (steps.empty()) {
-          Outcome(after, 1.0f);
-        } else {
-          Outcome(after, 0.5f);
-          const float each = 0.5f / static_cast<float>(steps.size());
-          for (int g : steps) {
-            Position wandered = after;
-            wandered.girl = g;
-            Outcome(wandered, each);
-          }
+        const std::vector<double> chances = GirlMoveChances(steps.size());
+        Outcome(after, chances[0]);
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+          Position wandered = after;
+          wandered.girl = steps[k];
+          Outcome(wandered, chances[k + 1]);
         }
       }
     }
@@ -116,13 +113,29 @@ class Graph {
   std::vector<uint32_t> _optionStart;  // per position, then one past the end
   std::vector<Option> _options;
   std::vector<uint32_t> _choiceStart;  // per thief choice, then one past the end
-  std::vector<std::pair<uint32_t, float>> _outcomes;
+  std::vector<std::pair<uint32_t, double>> _outcomes;
   bool _tooLarge = false;
 };
 
 constexpr int kNever = std::numeric_limits<int>::max();
 
 }  // namespace
+
+std::vector<double> GirlMoveChances(std::size_t moves) {
+  if (moves == 0) return {1.0};
+  // 0.5 / moves is rounded to nearest, so the sum can come out one unit high: step it down until the sum, taken
+  // in the order the solver takes it, is at most 1. The checker may understate a level's chance, never overstate.
+  double each = 0.5 / static_cast<double>(moves);
+  auto sum = [&] {
+    double total = 0.5;
+    for (std::size_t k = 0; k < moves; ++k) total += each;
+    return total;
+  };
+  while (sum() > 1.0) each = std::nextafter(each, 0.0);
+  std::vector<double> chances(moves + 1, each);
+  chances[0] = 0.5;
+  return chances;
+}
 
 std::optional<int> CatchChance::TurnsTo(double target) const {
   for (std::size_t t = 0; t < byTurn.size(); ++t)

@@ -31,6 +31,10 @@ struct CatchChance {
   std::optional<int> TurnsTo(double target) const;
 };
 
+// The chances of the girl's turn with `moves` moves: [0] she stays, [1..moves] each move. In doubles, so a turn's
+// chances add up to 1 (floats came out up to 5e-8 high, rounding in the level's favour).
+std::vector<double> GirlMoveChances(std::size_t moves);
+
 ForcedCatch SolveForcedCatch(const Board& board);
 CatchChance SolveCatchChance(const Board& board, int horizon);
 

@@ -36,7 +36,8 @@ TextStyle Text::Style(int size) const {
 int Text::ShownFontSize() {
   const auto* rt = GetObject()->GetComponent<RectTransform>();
   if (!bestFit || !rt || text.empty()) return fontSize;
-  if (_fitFor == fontSize && _fitRect == rt->size && _fitText == text) return _fitSize;
+  if (_fitFor == fontSize && _fitRect == rt->size && _fitText == text && _fitLanguage == TextRasterizer::Language())
+    return _fitSize;
   // The largest size from fontSize down to minSize whose wrapped text fits the rectangle.
   int lo = std::max(1, std::min(minSize, fontSize)), hi = std::max(1, fontSize);
   auto fits = [&](int size) {
@@ -60,6 +61,7 @@ int Text::ShownFontSize() {
   _fitRect = rt->size;
   _fitFor = fontSize;
   _fitSize = best;
+  _fitLanguage = TextRasterizer::Language();
   return best;
 }
 

@@ -48,6 +48,7 @@ class Text : public Graphic {
   Vec2 _fitRect;
   int _fitFor = -1;
   int _fitSize = 0;
+  TextLanguage _fitLanguage = TextLanguage::InEffect;
 };
 
 }  // namespace platform::ui

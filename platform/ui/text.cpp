@@ -69,6 +69,10 @@ Vec2 Text::PreferredSize() {
   return TextRasterizer::Measure(text, Style(ShownFontSize()));
 }
 
+TextLayoutInfo Text::ShownLayout() {
+  return TextRasterizer::Layout(text, Style(ShownFontSize()));
+}
+
 Vec2 Text::NaturalSize() const {
   return TextRasterizer::Measure(text, Style(fontSize));
 }

@@ -20,6 +20,7 @@
 #include "app/options.h"
 #include "app/play_events.h"
 #include "app/service_wiring.h"
+#include "app/text_language.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void BootProcess(const app::Options& options) {
   });
   platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
                                                    : std::filesystem::path(options.assets));
+  app::InstallTextLanguageSync();
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +
                               " has no scene");

@@ -15,7 +15,11 @@
 namespace platform {
 namespace {
 
-constexpr uint32_t kLatinTag = 0x4C61746E;  // Latn
+constexpr uint32_t kLatinTag = 0x4C61746E;     // Latn
+constexpr uint32_t kHanTag = 0x48616E69;       // Hani
+constexpr uint32_t kHiraganaTag = 0x48697261;  // Hira
+constexpr uint32_t kKatakanaTag = 0x4B616E61;  // Kana
+constexpr uint32_t kBopomofoTag = 0x426F706F;  // Bopo
 
 // One explicit line of the text, analysed once and then wrapped.
 struct Paragraph {
@@ -125,15 +129,28 @@ class Builder {
         if (lines.empty()) lines.emplace_back(start, n);
         break;
       }
+      // The break points that end a non-empty line from `start`; a line is wider the further it reaches, so the
+      // last one that fits is found by bisection (a few measurements a line, not one per break point).
+      std::vector<std::size_t> candidates;
+      for (auto it = std::upper_bound(breaks.begin(), breaks.end(), start); it != breaks.end(); ++it) {
+        if (TrimEnd(p.text, start, *it) != start) candidates.push_back(*it);
+      }
+      const std::size_t firstSegmentEnd = candidates.empty() ? n : TrimEnd(p.text, start, candidates.front());
+      auto fits = [&](std::size_t k) {
+        return static_cast<float>(MakeLine(p, start, TrimEnd(p.text, start, candidates[k])).width) <= maxWidth;
+      };
       std::size_t best = 0;
-      std::size_t firstSegmentEnd = 0;
-      for (std::size_t at : breaks) {
-        if (at <= start) continue;
-        const std::size_t end = TrimEnd(p.text, start, at);
-        if (end == start) continue;
-        if (firstSegmentEnd == 0) firstSegmentEnd = end;
-        if (static_cast<float>(MakeLine(p, start, end).width) > maxWidth) break;
-        best = at;
+      if (!candidates.empty() && fits(0)) {
+        std::size_t lo = 0, hi = candidates.size();  // candidates[lo] fits; from hi on, none is taken
+        if (fits(hi - 1)) lo = hi - 1;
+        while (hi - lo > 1) {
+          const std::size_t mid = lo + (hi - lo) / 2;
+          if (fits(mid))
+            lo = mid;
+          else
+            hi = mid;
+        }
+        best = candidates[lo];
       }
       if (best != 0) {
         lines.emplace_back(start, TrimEnd(p.text, start, best));
@@ -210,6 +227,9 @@ class Builder {
     std::vector<uint32_t> own(n);
     for (std::size_t i = 0, lastAt = none; i < n; ++i) {
       own[i] = ScriptInfo::ScriptTag(p.text[i]);
+      // Japanese mixes kanji, hiragana and katakana in every word: one run of Han script, as the shaper treats
+      // them alike, rather than a run per character class.
+      if (own[i] == kHiraganaTag || own[i] == kKatakanaTag || own[i] == kBopomofoTag) own[i] = kHanTag;
       prevStrong[i] = lastAt;
       if (IsStrongTag(own[i])) lastAt = i;
     }

@@ -334,7 +334,8 @@ TEST_F(TextTest, EveryRunTellsTheShaperItsOwnScript) {
       {"Tiếng Việt: Ế Ở", {"Latn"}},
       {"Выберите 12", {"Cyrl"}},
       {"Level 3 Уровень", {"Latn", "Cyrl"}},
-      {"日本語です", {"Hani", "Hira"}},
+      {"日本語です", {"Hani"}},  // kanji and kana shaped together
+      {"한국어 韓國", {"Hang", "Hani"}},
       {"ภาษาไทย", {"Thai"}},
       {"12 345", {"Latn"}},  // no letter at all: shaped as Latin
       // The digits inside Arabic are their own left-to-right run, still of the Arabic sentence.

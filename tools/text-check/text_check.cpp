@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -259,6 +259,28 @@ class Checker {
     return out;
   }
 
+  // `kName = "text"` (or `kName[] = "text"`) on `line`: the first such definition, if any.
+  static std::optional<std::pair<std::string, std::string>> NamedLiteral(const std::string& line) {
+    for (std::size_t k = line.find('k'); k != std::string::npos; k = line.find('k', k + 1)) {
+      if (k > 0 && (std::isalnum(static_cast<unsigned char>(line[k - 1])) || line[k - 1] == '_')) continue;
+      std::size_t i = k;
+      while (i < line.size() && (std::isalnum(static_cast<unsigned char>(line[i])) || line[i] == '_')) ++i;
+      const std::string name = line.substr(k, i - k);
+      auto skipSpace = [&] {
+        while (i < line.size() && line[i] == ' ') ++i;
+      };
+      skipSpace();
+      if (line.compare(i, 2, "[]") == 0) i += 2;
+      skipSpace();
+      if (i + 1 >= line.size() || line[i] != '=' || line[i + 1] == '=') continue;
+      ++i;
+      skipSpace();
+      if (i >= line.size() || line[i] != '"') continue;
+      return std::make_pair(name, Literal(line, i));
+    }
+    return std::nullopt;
+  }
+
   void ScanCode() {
     std::vector<Source> sources;
     for (const std::string& folder : _options.codeFolders) {
@@ -277,15 +299,10 @@ class Checker {
     std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.file < b.file; });
     // Named keys: constants such as `constexpr const char* kChooseRoadTip = "Please choose a road.";`.
     std::map<std::string, std::string> constants;
-    const std::regex constant(R"re(\b(k[A-Za-z0-9_]*)\s*(?:\[\s*\])?\s*=\s*"((?:[^"\\]|\\.)*)")re");
     for (const Source& source : sources) {
       std::istringstream lines(source.text);
       for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, constant)) {
-          std::size_t at = static_cast<std::size_t>(m.position(2)) - 1;
-          constants.try_emplace(m[1].str(), Literal(line, at));
-        }
+        if (auto named = NamedLiteral(line)) constants.try_emplace(named->first, named->second);
       }
     }
     std::map<std::string, bool> seen;

@@ -16,6 +16,7 @@
 #include "platform/store/sqlite_prefs_backend.h"
 #include "platform/store/user_data_dir.h"
 #include "app/driver.h"
+#include "app/language_choice.h"
 #include "app/media_commands.h"
 #include "app/options.h"
 #include "app/play_events.h"
@@ -39,6 +40,7 @@ void BootProcess(const app::Options& options) {
   platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
                                                    : std::filesystem::path(options.assets));
   app::InstallTextLanguageSync();
+  app::ApplyLanguageOption(options);
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +
                               " has no scene");

@@ -3,11 +3,17 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/language_choice.h"
+
 namespace app {
 
 const char* UsageText() {
   return "usage: puzzle [--seed N] [--data-dir DIR] [--lang CODE] [--country CC] [--assets DIR]\n"
-         "       puzzle --headless --script FILE [same options]\n";
+         "       puzzle --headless --script FILE [same options]\n"
+         "  --lang CODE   show and store this language: en pt ja th ru ms vi ar tr fil zh-CN de id es fr zh-TW ko\n"
+         "                pt-BR es-MX (or a column name: En PT JP Thai Ru My Vi Ar Tr Phi CN De IDN Es Fr TW Kr Br "
+         "MX)\n"
+         "  --country CC  the device country (two letters, like JP); at first start it picks the language\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -46,6 +52,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
       out.dataDir = text;
     } else if (arg == "--lang") {
       if (!value(out.lang)) return false;
+      if (!LanguageForCode(out.lang)) {
+        error = "--lang: \"" + out.lang +
+                "\" is no language of the table (en, pt, ja, th, ru, ms, vi, ar, tr, fil, zh-CN, de, id, es, fr, "
+                "zh-TW, ko, pt-BR, es-MX, or a column name such as JP)";
+        return false;
+      }
     } else if (arg == "--country") {
       if (!value(out.country)) return false;
     } else if (arg == "--assets") {

@@ -14,6 +14,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/text.h"
+#include "localisation/language_mgr.h"
 
 namespace app {
 namespace {
@@ -25,6 +26,13 @@ namespace ui = platform::ui;
 namespace sdk = platform::sdk;
 
 constexpr int kOverlayOrder = 1000;  // above every page
+
+using Tembrik::ToolUtil::LanguageMgr;
+
+// The screens below are built in code; their words come from the language table like every page's.
+std::string Tr(const std::string& key) {
+  return LanguageMgr::GetValueToKey(key);
+}
 
 Object* Overlay(const char* name) {
   Object* root = Object::Create(name);
@@ -78,13 +86,12 @@ class AdCard : public platform::Component {
     const double left = rewardSeconds - (platform::Time::unscaledTime - _openedAt);
     if (left <= 0) {
       rewarded = true;
-      if (auto* t = countdown.Get()) t->text = "Reward earned. You may close the advert.";
+      if (auto* t = countdown.Get()) t->text = Tr("Reward earned. You may close the advert.");
       if (callbacks.rewardEarned) callbacks.rewardEarned();
       return;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "Reward in %d s", static_cast<int>(std::ceil(left)));
-    if (auto* t = countdown.Get()) t->text = text;
+    if (auto* t = countdown.Get())
+      t->text = LanguageMgr::GetValueToKey("Reward in * s", std::to_string(static_cast<int>(std::ceil(left))));
   }
   void Close() {
     auto closed = std::move(callbacks.closed);
@@ -107,10 +114,10 @@ void AdCards::Present(const sdk::AdPresentation& advert, sdk::AdPresentationCall
   ui::Image* card = AddImage(root, "Card", "Sprites/UI/Card", {0.98f, 0.97f, 0.93f, 1}, {600, 460}, {0, 40});
   Object* c = card->GetObject();
   const bool rewardedFormat = advert.format == sdk::AdFormat::Rewarded;
-  AddText(c, "Title", rewardedFormat ? "Rewarded advert" : "Advert", 44, {0.15f, 0.17f, 0.25f, 1}, {560, 60}, {0, 160},
-          true);
+  AddText(c, "Title", Tr(rewardedFormat ? "Rewarded advert" : "Advert"), 44, {0.15f, 0.17f, 0.25f, 1}, {560, 60},
+          {0, 160}, true);
   AddText(c, "Body",
-          "A local stand-in for " + std::string(sdk::AdFormatName(advert.format)) + " adverts" +
+          LanguageMgr::GetValueToKey("A local stand-in for * adverts", sdk::AdFormatName(advert.format)) +
               (advert.networkName.empty() ? "" : " (" + advert.networkName + ")"),
           28, {0.3f, 0.32f, 0.4f, 1}, {540, 100}, {0, 70});
   auto* controller = root->AddComponent<AdCard>();
@@ -118,7 +125,7 @@ void AdCards::Present(const sdk::AdPresentation& advert, sdk::AdPresentationCall
   controller->rewardSeconds = rewardedFormat ? advert.rewardSeconds : 0;
   if (rewardedFormat)
     controller->countdown = AddText(c, "Countdown", "", 30, {0.85f, 0.45f, 0.1f, 1}, {540, 50}, {0, -20}, true);
-  ui::Button* close = AddButton(c, "Close", "Close", {0.27f, 0.55f, 0.95f, 1}, {0, -150});
+  ui::Button* close = AddButton(c, "Close", Tr("Close"), {0.27f, 0.55f, 0.95f, 1}, {0, -150});
   platform::Ref<AdCard> ref = controller;
   close->onClick.AddListener(controller, [ref] {
     if (AdCard* open = ref.Get()) open->Close();
@@ -136,7 +143,7 @@ void AdCards::ShowView(sdk::AdFormat format, sdk::AdViewPosition position) {
                                                                     : 0.f;
     ui::Image* strip = AddImage(root, "Strip", "Sprites/UI/Strip", {0.12f, 0.12f, 0.16f, 0.92f},
                                 mrec ? Vec2{600, 500} : Vec2{720, 110}, {0, y});
-    AddText(strip->GetObject(), "Label", mrec ? "Medium rectangle advert" : "Banner advert", 28, {1, 1, 1, 0.9f},
+    AddText(strip->GetObject(), "Label", Tr(mrec ? "Medium rectangle advert" : "Banner advert"), 28, {1, 1, 1, 0.9f},
             {560, 60}, {0, 0});
     view = root;
   }
@@ -151,11 +158,14 @@ void ConfirmDialogs::Confirm(const sdk::DialogRequest& request, std::function<vo
   Object* root = Overlay("ConfirmDialog");
   AddImage(root, "Dim", "Sprites/UI/Pixel", {0.03f, 0.05f, 0.1f, 0.7f}, {720, 1334}, {0, 0});
   Object* card = AddImage(root, "Card", "Sprites/UI/Card", {0.98f, 0.97f, 0.93f, 1}, {600, 460}, {0, 0})->GetObject();
-  AddText(card, "Title", request.title, 40, {0.15f, 0.17f, 0.25f, 1}, {560, 60}, {0, 160}, true);
-  AddText(card, "Message", request.message, 28, {0.3f, 0.32f, 0.4f, 1}, {540, 160}, {0, 40});
-  ui::Button* yes = AddButton(card, "Accept", request.acceptLabel.empty() ? "OK" : request.acceptLabel,
+  AddText(card, "Title", Tr(request.title), 40, {0.15f, 0.17f, 0.25f, 1}, {560, 60}, {0, 160}, true);
+  AddText(card, "Message",
+          request.messageValue.empty() ? Tr(request.message)
+                                       : LanguageMgr::GetValueToKey(request.message, request.messageValue),
+          28, {0.3f, 0.32f, 0.4f, 1}, {540, 160}, {0, 40});
+  ui::Button* yes = AddButton(card, "Accept", Tr(request.acceptLabel.empty() ? "OK" : request.acceptLabel),
                               {0.27f, 0.7f, 0.45f, 1}, {140, -150});
-  ui::Button* no = AddButton(card, "Cancel", request.cancelLabel.empty() ? "Cancel" : request.cancelLabel,
+  ui::Button* no = AddButton(card, "Cancel", Tr(request.cancelLabel.empty() ? "Cancel" : request.cancelLabel),
                              {0.6f, 0.6f, 0.65f, 1}, {-140, -150});
   auto shared = std::make_shared<std::function<void(bool)>>(std::move(answer));
   platform::Ref<Object> self = root;

@@ -6,6 +6,7 @@
 #include "platform/core/event_stream.h"
 #include "platform/sdk/local_services.h"
 #include "platform/sdk/services.h"
+#include "app/language_choice.h"
 #include "app/service_screens.h"
 
 namespace app {
@@ -54,7 +55,7 @@ void StartLocalServices(const Options& options, const std::filesystem::path& dat
   platform::sdk::LocalOptions local;
   local.dataDir = dataDir;
   local.country = options.country;
-  local.language = options.lang;
+  local.language = LocaleLanguageForCode(options.lang);
   // A scripted run must not depend on the machine's network interfaces: it starts online and goes offline only
   // when the script says {"online": false}. The window asks the system.
   if (options.headless) local.online = true;

@@ -9,6 +9,7 @@
 #include "framework/music_util.h"
 #include "framework/tips_panel.h"
 #include "framework/view_mgr.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 
 PLATFORM_REGISTER_COMPONENT(Vok_IngameMenu);
@@ -62,7 +63,7 @@ void Vok_IngameMenu::Show() {
 void Vok_IngameMenu::RefreshUI() {
   Vok_Mgr* mgr = Vok_Mgr::Instance();
   const int32_t coin = mgr->Info.Coin;
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(mgr->GetLevel());
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(mgr->GetLevel()));
   if (auto* text = CoinText.Get()) text->text = std::to_string(coin);
   for (int i = 0; i < kPropCount; ++i) {
     const bool affordable = coin >= Price(i);

@@ -14,6 +14,7 @@
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
 #include "framework/wait_to_do_something.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 
 PLATFORM_REGISTER_COMPONENT(Vok_MainMenu);
@@ -72,7 +73,7 @@ void Vok_MainMenu::Show() {
 void Vok_MainMenu::RefreshUI() {
   const Vok_GameInfo& info = Vok_Mgr::Instance()->Info;
   if (auto* text = CoinText.Get()) text->text = std::to_string(info.Coin);
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(info.LevelNormalIndex);
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(info.LevelNormalIndex));
 }
 
 void Vok_MainMenu::OnFacebookLogin() {

@@ -12,6 +12,7 @@
 #include "chase/reward_coin_menu.h"
 #include "framework/music_util.h"
 #include "framework/view_mgr.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 #include "services/play_man.h"
 
@@ -69,7 +70,8 @@ void Vok_WinMenu::Update() {
   for (const auto& zone : Multiples)
     if (const Vok_Multiple* m = zone.Get(); m && m->IsActive())
       if (auto* text = MultipleText.Get())
-        text->text = "Coin +" + std::to_string(RoundHalfEven(m->Multiple * kBaseCoin));
+        Tembrik::ToolUtil::LanguageKeyedText::Set(text, "Coin +*",
+                                                  std::to_string(RoundHalfEven(m->Multiple * kBaseCoin)));
 }
 
 float Vok_WinMenu::ActiveMultiple() const {

@@ -27,6 +27,7 @@
 #include "framework/pool_mgr.h"
 #include "framework/tips_panel.h"
 #include "framework/view_mgr.h"
+#include "localisation/language_mgr.h"
 #include "services/dovrin.h"
 
 namespace YX {
@@ -134,8 +135,8 @@ class GameMgr : public platform::Component {
   // Runs `del(true)` when the advert granted its reward; `del(false)` with a tip to the player when no advert
   // was ready or the player closed it early.
   virtual void LookVideo(const std::string& scenes, const std::string& position, std::function<void(bool)> del);
-  // Shows the loading page ("Show Ads") while the advert is asked for, hides it when the answer comes, and runs
-  // `succeed` only when the advert granted its reward; otherwise tells the player with a tip.
+  // Shows the loading page ("Show Ads", translated) while the advert is asked for, hides it when the answer comes, and
+  // runs `succeed` only when the advert granted its reward; otherwise tells the player with a tip.
   virtual void LookSucceedVideo(const std::string& scenes, const std::string& position, std::function<void()> succeed);
 
   // [SECTION] coin flights
@@ -255,7 +256,8 @@ template <class T>
 void GameMgr<T>::LookSucceedVideo(const std::string& scenes, const std::string& position,
                                   std::function<void()> succeed) {
   using namespace game_mgr_detail;
-  if (LoadPanel* loading = ViewMgr::ShowViewPage<LoadPanel>()) loading->SetLoadText("Show Ads");
+  if (LoadPanel* loading = ViewMgr::ShowViewPage<LoadPanel>())
+    loading->SetLoadText(Tembrik::ToolUtil::LanguageMgr::GetValueToKey("Show Ads"));
   ShowRewardAd(
       scenes, position,
       [succeed = std::move(succeed)] {

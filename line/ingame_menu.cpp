@@ -8,6 +8,7 @@
 #include "line/main_menu.h"
 #include "line/mgr.h"
 #include "line/setting_menu.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 
 PLATFORM_REGISTER_COMPONENT(Zel_IngameMenu);
@@ -32,7 +33,7 @@ void Zel_IngameMenu::PoolAwake() {
 
 void Zel_IngameMenu::RefreshUI() {
   Zel_Mgr* mgr = Zel_Mgr::Instance();
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(mgr->GetLevel());
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(mgr->GetLevel()));
   if (auto* text = CoinText.Get()) text->text = std::to_string(mgr->Info.Coin);
   const bool coins = mgr->Info.Coin >= kHintCoins;
   if (auto* badge = HintCoin.Get()) badge->SetActive(coins);

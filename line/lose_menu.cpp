@@ -10,6 +10,7 @@
 #include "line/ingame_menu.h"
 #include "line/main_menu.h"
 #include "line/mgr.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 #include "services/log.h"
 
@@ -56,7 +57,7 @@ void Zel_LoseMenu::Show() {
   YX::ViewPage::Show();
   YX::MusicUtil::Instance()->PlayEffectMusic("Lose", false, false);
   const int32_t level = Zel_Mgr::Instance()->GetLevel();
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(level);
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(level));
   const std::string key = YX::LevelSkip::FailKey(level);
   const int32_t n = platform::Prefs::GetInt(key, 1);
   ServiceLog("game_end_fail:" + std::to_string(n));

@@ -11,6 +11,7 @@
 #include "line/mgr.h"
 #include "line/setting_menu.h"
 #include "line/skin_menu.h"
+#include "localisation/language_keyed_text.h"
 
 PLATFORM_REGISTER_COMPONENT(Zel_MainMenu);
 
@@ -51,7 +52,7 @@ void Zel_MainMenu::Show() {
 void Zel_MainMenu::RefreshUI() {
   Zel_Mgr* mgr = Zel_Mgr::Instance();
   if (auto* text = CoinText.Get()) text->text = std::to_string(mgr->Info.Coin);
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(mgr->GetLevel());
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *", std::to_string(mgr->GetLevel()));
 }
 
 void Zel_MainMenu::OnPlay() {

@@ -12,6 +12,7 @@
 #include "line/main_menu.h"
 #include "line/mgr.h"
 #include "line/reward_coin_menu.h"
+#include "localisation/language_keyed_text.h"
 #include "services/dovrin.h"
 #include "services/play_man.h"
 
@@ -48,7 +49,8 @@ void Zel_WinMenu::Show() {
   YX::ViewPage::Show();
   _coin = kBaseCoin;
   if (auto* text = CoinText.Get()) text->text = std::to_string(RoundHalfEven(_coin));
-  if (auto* text = LevelText.Get()) text->text = "Level " + std::to_string(Zel_Mgr::Instance()->GetLevel());
+  Tembrik::ToolUtil::LanguageKeyedText::Set(LevelText.Get(), "Level *",
+                                            std::to_string(Zel_Mgr::Instance()->GetLevel()));
   MultipleSliderAnim();
   SetButtonsUsable(true);
   YX::MusicUtil::Instance()->PlayEffectMusic("Win", false, false);
@@ -70,7 +72,8 @@ void Zel_WinMenu::Update() {
   for (const auto& zone : Multiples)
     if (const Zel_Multiple* m = zone.Get(); m && m->GetIsChecked())
       if (auto* text = MultipleText.Get())
-        text->text = "Coin +" + std::to_string(RoundHalfEven(m->Multiple * kBaseCoin));
+        Tembrik::ToolUtil::LanguageKeyedText::Set(text, "Coin +*",
+                                                  std::to_string(RoundHalfEven(m->Multiple * kBaseCoin)));
 }
 
 float Zel_WinMenu::ActiveMultiple() const {

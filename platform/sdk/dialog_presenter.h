@@ -15,6 +15,9 @@ struct DialogRequest {
   std::string message;
   std::string acceptLabel;
   std::string cancelLabel;
+  // Texts are keys of the app's language table, which the presenter translates; `messageValue` goes in place of
+  // the "*" of the message's translation.
+  std::string messageValue;
 };
 
 class DialogPresenter {

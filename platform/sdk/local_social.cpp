@@ -52,7 +52,7 @@ void LocalSocial::LogInWithReadPermissions(const std::vector<std::string>& permi
     _answers.Post([reply, r] { reply(r); });
     return;
   }
-  WithDialog({"Log in", "Log in as the local player, sharing: " + Join(permissions) + "?", "Log in", "Cancel"},
+  WithDialog({"Log in", "Log in as the local player, sharing: *?", "Log in", "Cancel", Join(permissions)},
              [this, reply, permissions](bool accepted) {
                SocialLoginResult r;
                if (accepted) {
@@ -103,8 +103,8 @@ void LocalSocial::ShareLink(const ShareContent& content, std::function<void(cons
   }
   // The store address is a build setting: the dialog names it rather than printing it, and nothing logs it.
   const bool isSetting = Secrets::Redact(content.contentUrl) != content.contentUrl;
-  WithDialog({"Share", isSetting ? "Share this app's store page?" : "Share this link?\n" + content.contentUrl, "Share",
-              "Cancel"},
+  WithDialog(isSetting ? DialogRequest{"Share", "Share this app's store page?", "Share", "Cancel", ""}
+                       : DialogRequest{"Share", "Share this link? *", "Share", "Cancel", content.contentUrl},
              [this, reply](bool accepted) {
                ShareResult r;
                r.cancelled = !accepted;

@@ -296,10 +296,10 @@ TEST_F(PagesTest, ZoneLabelsAndTheRewardUnderThePointer) {
   zone->Multiple = 2.5f;
   win->MultipleSlider.Get()->SetValue((zone->Min + zone->Max) / 2);
   Frames();
-  EXPECT_EQ(TextOf(win->MultipleText), "Coin +25");
+  EXPECT_EQ(TextOf(win->MultipleText), "+25 coins");
   zone->Multiple = 1.25f;  // 12.5: half to even
   Frames();
-  EXPECT_EQ(TextOf(win->MultipleText), "Coin +12");
+  EXPECT_EQ(TextOf(win->MultipleText), "+12 coins");
   EXPECT_EQ(Vok_WinMenu::RoundHalfEven(13.5f), 14);
 }
 

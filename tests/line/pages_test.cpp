@@ -171,7 +171,7 @@ TEST_F(LinePagesTest, TheAdvertPaysTheMultipleUnderThePointerWhenTheRewardArrive
     std::string text;
     int32_t coins;
   };
-  for (const Case& c : {Case{2.5f, "Coin +25", 25}, Case{1.25f, "Coin +12", 12}}) {
+  for (const Case& c : {Case{2.5f, "+25 coins", 25}, Case{1.25f, "+12 coins", 12}}) {
     SCOPED_TRACE(c.multiple);
     PlayLevel(3);
     mgr->Info.Coin = 0;

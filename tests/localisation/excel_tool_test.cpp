@@ -217,7 +217,7 @@ TEST_F(ShippedLanguageTable, IsWhatItsSheetGivesAndHoldsTheAppsKeys) {
                           "Ad is not ready yet, please try again later."}) {
     EXPECT_THAT(keys, testing::Contains(key));
   }
-  EXPECT_THAT(keys, testing::Not(testing::Contains("Show Ads")));  // shown as it stands, never looked up
+  EXPECT_THAT(keys, testing::Contains("Show Ads"));  // the loading page's text, looked up by its caller
 }
 
 TEST(ExcelTool, FirstDifferenceNamesTheRowAndItsKey) {
@@ -269,6 +269,51 @@ TEST_F(ExcelToolProgram, FailsAndWritesNothingWhenTheShippedAssetHasDrifted) {
 
   EXPECT_NE(Run("--out " + (_dir / "out.asset.json").string() + " --expect " + (_dir / "absent.json").string()), 0);
   EXPECT_THAT(Read("log"), HasSubstr("absent.json cannot be read"));
+}
+
+// Rows from a tab-separated file go into the workbook: a known key's row is replaced where it stands, a new key is
+// appended, the other rows stay; a bad file names its line and leaves the workbook as it was.
+TEST_F(ExcelToolProgram, AddRowsReplacesRowsByKeyAppendsTheRestAndRefusesABadFile) {
+  const fs::path book = _dir / "book.xlsx";
+  fs::copy_file(kData / "sheet_rows.xlsx", book);
+  const std::vector<ExcelItem> before = ExcelTool::CreateItemArrayWithExcel(book);
+  std::vector<std::string> hello(kLanguageTypeCount, "");
+  hello[0] = "Hello";
+  hello[1] = "Hi";
+  hello[static_cast<std::size_t>(LanguageType::Ar)] = "مرحبا";
+  std::vector<std::string> fresh(kLanguageTypeCount, "x");
+  fresh[0] = "Coin +*";
+  fresh[1] = "Two\\nlines & <tags>";
+  auto line = [](const std::vector<std::string>& cells) {
+    std::string text;
+    for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "\t" : "") + cells[i];
+    return text + "\n";
+  };
+  std::ofstream(_dir / "rows.tsv", std::ios::binary) << line(hello) << "\n" << line(fresh);
+  const std::string command = std::string(EXCEL_TOOL) + " --sheet " + book.string() + " --add-rows " +
+                              (_dir / "rows.tsv").string() + " >" + (_dir / "log").string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Read("log");
+  EXPECT_THAT(Read("log"), HasSubstr("1 rows replaced, 1 added"));
+
+  const std::vector<ExcelItem> after = ExcelTool::CreateItemArrayWithExcel(book);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(after[0].Items, hello);
+  for (std::size_t i = 1; i < before.size(); ++i)  // a key the sheet repeats is replaced in every row
+    EXPECT_EQ(after[i].Items, before[i].Items[0] == "Hello" ? hello : before[i].Items) << i;
+  EXPECT_EQ(after.back().Items[0], "Coin +*");
+  EXPECT_EQ(after.back().Items[1], "Two\nlines & <tags>");
+
+  std::ifstream in(book, std::ios::binary);
+  std::ostringstream good;
+  good << in.rdbuf();
+  hello.pop_back();  // 19 cells
+  std::ofstream(_dir / "rows.tsv", std::ios::binary | std::ios::trunc) << line(fresh) << line(hello);
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_THAT(Read("log"), HasSubstr("rows.tsv:2: 19 tab-separated cells, expected 20"));
+  std::ifstream again(book, std::ios::binary);
+  std::ostringstream now;
+  now << again.rdbuf();
+  EXPECT_EQ(now.str(), good.str());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // writes the asset made from the sheet to FILE; with --expect, fails (and leaves no FILE) when SHIPPED differs
 // from it, so a build that runs this step cannot pass with a table that has drifted from its sheet. Each row's
 // cells go to standard output (the build log) unless --quiet.
+//   excel_tool --sheet content/Language/Excels/LanguageConfig.xlsx --add-rows ROWS.tsv
+// writes the rows of a tab-separated file into the sheet (a row with a key the sheet has replaces that row; the
+// others are appended); then rewrite the asset with the build target language_table_update.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "platform/json/json_record.h"
 #include "localisation/excel_item.h"
 #include "tools/excel-tool/excel_tool.h"
+#include "tools/excel-tool/sheet_rows.h"
 
 namespace fs = std::filesystem;
 using Tembrik::ToolUtil::ExcelError;
@@ -22,7 +26,8 @@ using Tembrik::ToolUtil::ExcelTool;
 namespace {
 
 int Usage() {
-  std::cerr << "usage: excel_tool --sheet FILE.xlsx --out FILE.asset.json [--expect SHIPPED.asset.json] [--quiet]\n";
+  std::cerr << "usage: excel_tool --sheet FILE.xlsx --out FILE.asset.json [--expect SHIPPED.asset.json] [--quiet]\n"
+               "       excel_tool --sheet FILE.xlsx --add-rows ROWS.tsv\n";
   return 2;
 }
 
@@ -81,6 +86,7 @@ int main(int argc, char** argv) {
   fs::path sheet;
   fs::path out;
   fs::path expect;
+  fs::path addRows;
   bool quiet = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -95,11 +101,25 @@ int main(int argc, char** argv) {
       if (!value(out)) return Usage();
     } else if (arg == "--expect") {
       if (!value(expect)) return Usage();
+    } else if (arg == "--add-rows") {
+      if (!value(addRows)) return Usage();
     } else if (arg == "--quiet") {
       quiet = true;
     } else {
       std::cerr << "excel_tool: unknown argument '" << arg << "'\n";
       return Usage();
+    }
+  }
+  if (!addRows.empty()) {
+    if (sheet.empty() || !out.empty() || !expect.empty()) return Usage();
+    try {
+      const auto merge = Tembrik::ToolUtil::SheetRows::AddRows(sheet, Tembrik::ToolUtil::SheetRows::ReadTsv(addRows));
+      std::cout << "excel_tool: " << merge.replaced << " rows replaced, " << merge.added << " added in "
+                << sheet.string() << "; rewrite the asset with the build target language_table_update\n";
+      return 0;
+    } catch (const ExcelError& e) {
+      std::cerr << "excel_tool: " << e.what() << " (the sheet is unchanged)\n";
+      return 1;
     }
   }
   if (sheet.empty() || out.empty()) return Usage();

@@ -260,7 +260,11 @@ class Builder {
     p.faces.assign(n, kNoFace);
     for (std::size_t i = 0; i < n; ++i) {
       const char32_t cp = p.text[i];
-      const FaceId preferred = _fonts.RoleFace(RoleOf(p.scripts[i], p.language), _style.bold);
+      // Digits, spaces and ASCII punctuation next to Chinese, Japanese or Korean take the Latin font, as they do
+      // in Latin text: the same numbers everywhere, and no serif digits or wide spaces from a Ming face.
+      const FontRole role =
+          p.scripts[i] == TextScript::Cjk && cp < 0x80 ? FontRole::Latin : RoleOf(p.scripts[i], p.language);
+      const FaceId preferred = _fonts.RoleFace(role, _style.bold);
       const bool ignorable = ScriptInfo::IsDefaultIgnorable(cp);
       // A mark stays with its base when the base's font can draw it, so the shaper can place it.
       if (i > 0 && (ignorable || ScriptInfo::IsMark(cp))) {

@@ -187,8 +187,10 @@ TEST_F(TextTest, MixedTextSplitsIntoRunsByScriptAndFontCoverage) {
     std::vector<std::pair<std::string, std::string>> runs;  // text and family, in visual order
   };
   const std::vector<Case> cases = {
-      {"Level 3: 日本語 ไทย", {{"Level 3: ", kLatinFamily}, {"日本語 ", kCjkFamily}, {"ไทย", kThaiFamily}}},
-      {"日本 2024年", {{"日本 2024年", kCjkFamily}}},
+      {"Level 3: 日本語 ไทย",
+       {{"Level 3: ", kLatinFamily}, {"日本語", kCjkFamily}, {" ", kLatinFamily}, {"ไทย", kThaiFamily}}},
+      // Digits and ASCII punctuation among Chinese characters are drawn like those of Latin text.
+      {"日本 2024年", {{"日本", kCjkFamily}, {" 2024", kLatinFamily}, {"年", kCjkFamily}}},
       // Loma has no star: it falls back to the Latin font, and the Thai text after it returns to Loma.
       {"ภาษา ★ ไทย", {{"ภาษา ", kThaiFamily}, {"★", kLatinFamily}, {" ไทย", kThaiFamily}}},
       {"Русский한국어", {{"Русский", kLatinFamily}, {"한국어", kCjkFamily}}},
@@ -335,7 +337,7 @@ TEST_F(TextTest, EveryRunTellsTheShaperItsOwnScript) {
       {"Выберите 12", {"Cyrl"}},
       {"Level 3 Уровень", {"Latn", "Cyrl"}},
       {"日本語です", {"Hani"}},  // kanji and kana shaped together
-      {"한국어 韓國", {"Hang", "Hani"}},
+      {"한국어韓國", {"Hang", "Hani"}},
       {"ภาษาไทย", {"Thai"}},
       {"12 345", {"Latn"}},  // no letter at all: shaped as Latin
       // The digits inside Arabic are their own left-to-right run, still of the Arabic sentence.

@@ -226,7 +226,11 @@ class Checker {
                  CodePoint(cp) + " in \"" + run.text + "\": no font the app uses has it (" + run.family + ")"});
           }
         }
-        if (run.script == platform::TextScript::Cjk && run.family != CjkFamilyFor(column)) {
+        const std::u32string chars = platform::Utf8::Decode(run.text);
+        const bool hasCjk = std::any_of(chars.begin(), chars.end(), [](char32_t cp) {
+          return platform::ScriptInfo::ScriptOf(cp) == platform::TextScript::Cjk;
+        });
+        if (hasCjk && run.family != CjkFamilyFor(column)) {
           Add({"wrong font", key, language, page,
                "\"" + run.text + "\" is drawn with " + run.family + ", not " + CjkFamilyFor(column) +
                    ": its characters would take another language's forms"});

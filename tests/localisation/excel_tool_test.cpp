@@ -15,6 +15,7 @@
 #include "localisation/excel_manager.h"
 #include "localisation/language_type.h"
 #include "localisation_fixture.h"
+#include "tools/excel-tool/sheet_rows.h"
 
 using namespace Tembrik::ToolUtil;
 using ExcelData::ExcelItem;
@@ -314,6 +315,39 @@ TEST_F(ExcelToolProgram, AddRowsReplacesRowsByKeyAppendsTheRestAndRefusesABadFil
   std::ostringstream now;
   now << again.rdbuf();
   EXPECT_EQ(now.str(), good.str());
+}
+
+TEST_F(ExcelToolProgram, RowFilesThatCannotBeTrustedAreRefusedNamingTheLineAndTheFault) {
+  auto row = [](const std::string& key, const std::string& en) {
+    std::string line = key + "\t" + en;
+    for (int i = 2; i < kLanguageTypeCount; ++i) line += "\t";
+    return line + "\n";
+  };
+  struct Case {
+    std::string text;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {row("Play", "Play") + row("", "Nameless"), "rows.tsv:2: the key (first cell) is empty"},
+      {row("Play", "Play") + "\n" + row("Play", "Again"),
+       "rows.tsv:3: the key \"Play\" is given again (first on line 1)"},
+      {row("Play", "Pl\xC3"), "rows.tsv:1: cell 2 (En) has text that is not UTF-8 at byte 3"},
+      {row("Play", std::string("Pl\x01y")), "rows.tsv:1: cell 2 (En) has a control character (code 1)"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(_dir / "rows.tsv", std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      SheetRows::ReadTsv(_dir / "rows.tsv");
+      ADD_FAILURE() << "accepted: " << c.fault;
+    } catch (const ExcelError& e) {
+      EXPECT_THAT(e.what(), HasSubstr(c.fault));
+    }
+  }
+  std::ofstream(_dir / "rows.tsv", std::ios::binary | std::ios::trunc) << row("Two\\nlines", "a\\tb\\\\c");
+  const std::vector<SheetRow> rows = SheetRows::ReadTsv(_dir / "rows.tsv");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "Two\nlines");
+  EXPECT_EQ(rows[0][1], "a\tb\\c");
 }
 
 }  // namespace

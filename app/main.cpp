@@ -29,6 +29,7 @@
 #include "app/shell_commands.h"
 #include "app/stop_signal.h"
 #include "app/store_notices.h"
+#include "app/text_language.h"
 #include "app/window_shell.h"
 
 namespace {
@@ -49,6 +50,7 @@ void BootProcess(const app::Options& options) {
     platform::Collider2D* hit = platform::Physics2D::OverlapPoint(world);
     return hit ? hit->GetObject() : nullptr;
   });
+  app::InstallTextLanguageSync();
   app::ApplyLanguageOption(options);
   if (platform::SceneManager::SceneCount() == 0) {
     platform::Debug::LogError("the build list Scenes/build.json under " + platform::Assets::Root().string() +

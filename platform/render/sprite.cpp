@@ -111,6 +111,7 @@ void Tessellate(const ShapeDesc& s, Mesh& mesh, std::vector<TextureId>& textures
     TextStyle style;
     style.fontSize = s.fontSize;
     style.bold = s.bold;
+    style.language = TextLanguage::Other;  // baked into the sprite once: the same whatever language is chosen
     Image img = TextRasterizer::Render(s.text, style);
     if (img.Empty()) return;
     const Vec2 half{static_cast<float>(img.width) / 2, static_cast<float>(img.height) / 2};

@@ -55,6 +55,9 @@ const TextTexture* TextCache::Get(std::string_view utf8, const TextStyle& style)
   AppendBytes(s.key, style.align);
   AppendBytes(s.key, style.maxWidth);
   AppendBytes(s.key, style.lineSpacing);
+  // The language picks among fonts for shared Chinese and Japanese characters: a change of language redraws.
+  const TextLanguage language = style.language == TextLanguage::InEffect ? TextRasterizer::Language() : style.language;
+  AppendBytes(s.key, language);
   auto it = s.entries.find(s.key);
   if (it == s.entries.end()) {
     Image img = TextRasterizer::Render(utf8, style);

@@ -9,8 +9,12 @@
 namespace platform {
 namespace {
 
-constexpr const char* kRoleNames[] = {"Latin, Cyrillic and Vietnamese", "Arabic", "Chinese, Japanese and Korean",
-                                      "Thai"};
+constexpr const char* kRoleNames[] = {"Latin, Cyrillic and Vietnamese",
+                                      "Arabic",
+                                      "Simplified Chinese and Korean",
+                                      "Thai",
+                                      "Japanese",
+                                      "Traditional Chinese"};
 
 // Missing families are reported once per process, not at every Init.
 std::set<std::string>& ReportedMissing() {
@@ -121,7 +125,7 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
   // A face that fontconfig lists but SDL_ttf cannot open is as good as none.
   bool anyOpens = false;
   for (const auto& faces : _roleFaces) {
-    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping::LeftToRight)) anyOpens = true;
+    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping{})) anyOpens = true;
   }
   if (!any || !anyOpens) {
     Debug::LogError(
@@ -158,7 +162,7 @@ TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
   if (face < 0 || static_cast<std::size_t>(face) >= _faces.size()) return nullptr;
   FontFace& f = _faces[static_cast<std::size_t>(face)];
   if (f.broken) return nullptr;
-  const FontKey key{face, pixelSize, shaping};
+  const FontKey key{face, pixelSize, shaping.rightToLeft, shaping.script};
   if (auto it = _fonts.find(key); it != _fonts.end()) {
     it->second.lastUse = _generation;
     return it->second.font;
@@ -171,26 +175,20 @@ TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
     return nullptr;
   }
   if (f.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  switch (shaping) {
-    case Shaping::LeftToRight:
-      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-      break;
-    case Shaping::Thai:
-      TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
-      TTF_SetFontScriptName(font, "Thai");
-      break;
-    case Shaping::RightToLeft:
-      // HarfBuzz joins Arabic only when told both the script and the direction.
-      TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-      TTF_SetFontScriptName(font, "Arab");
-      break;
+  // HarfBuzz joins Arabic only when told both the script and the direction, and picks a script's own mark and
+  // ligature rules (marks on Vietnamese capitals, Thai stacking) only when told the script.
+  TTF_SetFontDirection(font, shaping.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+  if (shaping.script != 0) {
+    const char tag[5] = {static_cast<char>(shaping.script >> 24), static_cast<char>(shaping.script >> 16),
+                         static_cast<char>(shaping.script >> 8), static_cast<char>(shaping.script), '\0'};
+    TTF_SetFontScriptName(font, tag);
   }
   _fonts.emplace(key, OpenFont{font, _generation});
   return font;
 }
 
 bool FontLibrary::Provides(FaceId face, int pixelSize, char32_t cp) {
-  TTF_Font* font = Font(face, pixelSize, Shaping::LeftToRight);
+  TTF_Font* font = Font(face, pixelSize, Shaping{});
   return font && TTF_GlyphIsProvided32(font, cp) != 0;
 }
 
@@ -232,15 +230,16 @@ FaceId FontLibrary::SystemFaceFor(char32_t cp, bool bold, int pixelSize) {
 
 FaceId FontLibrary::FaceFor(char32_t cp, FaceId preferred, bool bold, int pixelSize) {
   if (Provides(preferred, pixelSize, cp)) return preferred;
-  for (FontRole role : {FontRole::Latin, FontRole::Cjk, FontRole::Thai, FontRole::Arabic}) {
+  for (FontRole role : {FontRole::Latin, FontRole::Cjk, FontRole::Japanese, FontRole::TraditionalChinese,
+                        FontRole::Thai, FontRole::Arabic}) {
     FaceId face = RoleFace(role, bold);
     if (face != preferred && Provides(face, pixelSize, cp)) return face;
   }
   if (FaceId face = SystemFaceFor(cp, bold, pixelSize); face != kNoFace) return face;
-  if (preferred != kNoFace && Font(preferred, pixelSize, Shaping::LeftToRight)) return preferred;
+  if (preferred != kNoFace && Font(preferred, pixelSize, Shaping{})) return preferred;
   // The preferred face does not open: any face that does draws the missing-glyph box instead.
   for (const auto& faces : _roleFaces) {
-    if (Font(faces[bold ? 1 : 0], pixelSize, Shaping::LeftToRight)) return faces[bold ? 1 : 0];
+    if (Font(faces[bold ? 1 : 0], pixelSize, Shaping{})) return faces[bold ? 1 : 0];
   }
   return kNoFace;
 }

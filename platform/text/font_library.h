@@ -30,14 +30,18 @@ struct FontFace {
   bool broken = false;         // the file would not open; skipped from then on
 };
 
-// How a font object is set up for HarfBuzz. Each is its own TTF_Font, so setting the direction for Arabic never
-// leaks into Latin text drawn later with the same file.
-enum class Shaping { LeftToRight, Thai, RightToLeft };
+// How a font object is set up for HarfBuzz: the direction and the ISO 15924 script of the run it shapes. Each is
+// its own TTF_Font, so setting the direction for Arabic never leaks into Latin text drawn later with the same file.
+struct Shaping {
+  bool rightToLeft = false;
+  uint32_t script = 0;  // four letters packed big-endian ('Latn'); 0 = let the shaper guess
+  auto operator<=>(const Shaping&) const = default;
+};
 
 class FontLibrary {
  public:
-  static constexpr int kRoleCount = 4;
-  static constexpr int kMaxOpenFonts = 48;
+  static constexpr int kRoleCount = 6;
+  static constexpr int kMaxOpenFonts = 64;
 
   FontLibrary() = default;
   FontLibrary(const FontLibrary&) = delete;
@@ -67,7 +71,7 @@ class FontLibrary {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
   };
-  using FontKey = std::tuple<FaceId, int, Shaping>;
+  using FontKey = std::tuple<FaceId, int, bool, uint32_t>;
 
   FaceId AddFace(const std::string& file, int index, const std::string& family, bool syntheticBold);
   // fontconfig's best match for `family` (owned by the caller), which may be another family if it is missing.

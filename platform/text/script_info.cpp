@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <hb.h>
+
 namespace platform {
 namespace {
 
@@ -135,6 +137,29 @@ BidiClass ScriptInfo::BidiOf(char32_t cp) {
   if (InRanges(kRightToLeft, cp)) return BidiClass::R;
   if (InRanges(kNeutrals, cp)) return BidiClass::Neutral;
   return BidiClass::L;
+}
+
+uint32_t ScriptInfo::ScriptTag(char32_t cp) {
+  static hb_unicode_funcs_t* const funcs = hb_unicode_funcs_get_default();
+  const hb_script_t script = hb_unicode_script(funcs, cp);
+  if (script == HB_SCRIPT_COMMON) return kCommonTag;
+  if (script == HB_SCRIPT_INHERITED) return kInheritedTag;
+  if (script == HB_SCRIPT_UNKNOWN || script == HB_SCRIPT_INVALID) return kUnknownTag;
+  return hb_script_to_iso15924_tag(script);
+}
+
+bool ScriptInfo::IsKana(char32_t cp) {
+  return (cp >= 0x3041 && cp <= 0x309F && cp != 0x309B && cp != 0x309C) || (cp >= 0x30A1 && cp <= 0x30FA) ||
+         (cp >= 0x30FD && cp <= 0x30FF) || (cp >= 0x31F0 && cp <= 0x31FF) || (cp >= 0xFF66 && cp <= 0xFF9D);
+}
+
+bool ScriptInfo::IsBidiControl(char32_t cp) {
+  return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+         (cp >= 0x2066 && cp <= 0x2069);
+}
+
+bool ScriptInfo::IsThai(char32_t cp) {
+  return cp >= 0x0E01 && cp <= 0x0E5B;
 }
 
 bool ScriptInfo::IsMark(char32_t cp) {

@@ -4,6 +4,8 @@
 // as a left-to-right letter of no particular script, which is the safe default for drawing and breaking.
 #pragma once
 
+#include <cstdint>
+
 namespace platform {
 
 // The script groups that pick a font family. Common and Inherited take the script of their neighbours.
@@ -16,6 +18,19 @@ enum class BidiClass { L, R, Number, NumberSeparator, NumberTerminator, Neutral,
 class ScriptInfo {
  public:
   static TextScript ScriptOf(char32_t cp);
+  // The Unicode script property as an ISO 15924 tag packed big-endian ('Latn', 'Cyrl', 'Hira', 'Hani', ...), from
+  // HarfBuzz's Unicode data: kCommonTag for digits, spaces and punctuation, kInheritedTag for combining marks.
+  static uint32_t ScriptTag(char32_t cp);
+  static constexpr uint32_t kCommonTag = 0x5A797979;     // Zyyy
+  static constexpr uint32_t kInheritedTag = 0x5A696E68;  // Zinh
+  static constexpr uint32_t kUnknownTag = 0x5A7A7A7A;    // Zzzz
+  // Hiragana and katakana: a text with any is Japanese, whatever language it is said to be in.
+  static bool IsKana(char32_t cp);
+  // The characters that steer the bidirectional algorithm (embeddings, overrides, isolates, direction marks).
+  // They are resolved and then left out of the drawn runs.
+  static bool IsBidiControl(char32_t cp);
+  // Thai letters, vowels, tone marks and digits: the text libthai's word breaker reads.
+  static bool IsThai(char32_t cp);
   static BidiClass BidiOf(char32_t cp);
   // Non-spacing marks and the Thai vowels and tone marks drawn above or below a consonant: they belong to the
   // character before them and never start a line or a run of their own.

@@ -5,26 +5,41 @@
 #include <cstdint>
 #include <utility>
 
+#include <fribidi.h>
+#include <thai/thbrk.h>
+#include <thai/thwbrk.h>
+
+#include "platform/core/debug.h"
 #include "platform/text/utf8.h"
 
 namespace platform {
 namespace {
 
+constexpr uint32_t kLatinTag = 0x4C61746E;     // Latn
+constexpr uint32_t kHanTag = 0x48616E69;       // Hani
+constexpr uint32_t kHiraganaTag = 0x48697261;  // Hira
+constexpr uint32_t kKatakanaTag = 0x4B616E61;  // Kana
+constexpr uint32_t kBopomofoTag = 0x426F706F;  // Bopo
+
 // One explicit line of the text, analysed once and then wrapped.
 struct Paragraph {
-  std::u32string text;
+  std::u32string text;              // bidirectional controls left out
   std::vector<TextScript> scripts;  // resolved: never Common or Inherited
+  std::vector<uint32_t> tags;       // ISO 15924 script for the shaper, resolved the same way
   std::vector<FaceId> faces;
   std::vector<uint8_t> levels;
   int baseLevel = 0;
+  TextLanguage language = TextLanguage::Other;
 };
 
-FontRole RoleOf(TextScript script) {
+FontRole RoleOf(TextScript script, TextLanguage language) {
   switch (script) {
     case TextScript::Arabic:
       return FontRole::Arabic;
     case TextScript::Cjk:
-      return FontRole::Cjk;
+      return language == TextLanguage::Japanese             ? FontRole::Japanese
+             : language == TextLanguage::TraditionalChinese ? FontRole::TraditionalChinese
+                                                            : FontRole::Cjk;
     case TextScript::Thai:
       return FontRole::Thai;
     default:
@@ -36,22 +51,70 @@ bool IsStrongScript(TextScript s) {
   return s != TextScript::Common && s != TextScript::Inherited;
 }
 
+bool IsStrongTag(uint32_t tag) {
+  return tag != ScriptInfo::kCommonTag && tag != ScriptInfo::kInheritedTag && tag != ScriptInfo::kUnknownTag;
+}
+
+// libthai's dictionary word breaker, loaded on first use; nullptr (logged once) if its data is missing.
+ThBrk* ThaiBreaker() {
+  static ThBrk* const breaker = [] {
+    ThBrk* b = th_brk_new(nullptr);
+    if (!b) {
+      Debug::LogWarning(
+          "text: libthai's word dictionary did not load (install the package libthai-data); Thai lines break only "
+          "at spaces");
+    }
+    return b;
+  }();
+  return breaker;
+}
+
+// Positions inside `text` where libthai finds a word boundary in a Thai stretch (never at its ends).
+void AddThaiBreaks(const std::u32string& text, std::vector<std::size_t>& breaks) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (!ScriptInfo::IsThai(text[i])) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < text.size() && ScriptInfo::IsThai(text[j])) ++j;
+    if (j - i >= 2) {
+      if (ThBrk* breaker = ThaiBreaker()) {
+        std::vector<thwchar_t> wide(text.begin() + static_cast<std::ptrdiff_t>(i),
+                                    text.begin() + static_cast<std::ptrdiff_t>(j));
+        wide.push_back(0);
+        std::vector<int> positions(j - i);
+        const int found =
+            th_brk_wc_find_breaks(breaker, wide.data(), positions.data(), static_cast<std::size_t>(j - i));
+        for (int k = 0; k < found; ++k) {
+          const int at = positions[static_cast<std::size_t>(k)];
+          if (at > 0 && static_cast<std::size_t>(at) < j - i) breaks.push_back(i + static_cast<std::size_t>(at));
+        }
+      }
+    }
+    i = j;
+  }
+}
+
 class Builder {
  public:
   Builder(FontLibrary& fonts, const TextStyle& style, int pixelSize)
       : _fonts(fonts), _style(style), _pixelSize(pixelSize) {}
 
-  Paragraph Analyse(std::u32string text) const {
+  Paragraph Analyse(const std::u32string& text) const {
     Paragraph p;
-    p.text = std::move(text);
+    ResolveLevels(text, p);
     ResolveScripts(p);
+    p.language = _style.language == TextLanguage::InEffect ? TextLanguage::Other : _style.language;
+    // Kana are Japanese only: a text that has any is Japanese and takes Japanese forms for its kanji too.
+    if (std::any_of(p.text.begin(), p.text.end(), ScriptInfo::IsKana)) p.language = TextLanguage::Japanese;
     AssignFaces(p);
-    ResolveLevels(p);
     return p;
   }
 
   // Line ranges [begin, end) of the paragraph, trailing spaces at wrap points left out.
-  std::vector<std::pair<std::size_t, std::size_t>> Wrap(const Paragraph& p) const {
+  // `brokeInsideWord` is set when a piece with no break point had to be cut between characters.
+  std::vector<std::pair<std::size_t, std::size_t>> Wrap(const Paragraph& p, bool& brokeInsideWord) const {
     const std::size_t n = p.text.size();
     std::vector<std::pair<std::size_t, std::size_t>> lines;
     if (_style.maxWidth <= 0 || n == 0) {
@@ -66,15 +129,28 @@ class Builder {
         if (lines.empty()) lines.emplace_back(start, n);
         break;
       }
+      // The break points that end a non-empty line from `start`; a line is wider the further it reaches, so the
+      // last one that fits is found by bisection (a few measurements a line, not one per break point).
+      std::vector<std::size_t> candidates;
+      for (auto it = std::upper_bound(breaks.begin(), breaks.end(), start); it != breaks.end(); ++it) {
+        if (TrimEnd(p.text, start, *it) != start) candidates.push_back(*it);
+      }
+      const std::size_t firstSegmentEnd = candidates.empty() ? n : TrimEnd(p.text, start, candidates.front());
+      auto fits = [&](std::size_t k) {
+        return static_cast<float>(MakeLine(p, start, TrimEnd(p.text, start, candidates[k])).width) <= maxWidth;
+      };
       std::size_t best = 0;
-      std::size_t firstSegmentEnd = 0;
-      for (std::size_t at : breaks) {
-        if (at <= start) continue;
-        const std::size_t end = TrimEnd(p.text, start, at);
-        if (end == start) continue;
-        if (firstSegmentEnd == 0) firstSegmentEnd = end;
-        if (static_cast<float>(MakeLine(p, start, end).width) > maxWidth) break;
-        best = at;
+      if (!candidates.empty() && fits(0)) {
+        std::size_t lo = 0, hi = candidates.size();  // candidates[lo] fits; from hi on, none is taken
+        if (fits(hi - 1)) lo = hi - 1;
+        while (hi - lo > 1) {
+          const std::size_t mid = lo + (hi - lo) / 2;
+          if (fits(mid))
+            lo = mid;
+          else
+            hi = mid;
+        }
+        best = candidates[lo];
       }
       if (best != 0) {
         lines.emplace_back(start, TrimEnd(p.text, start, best));
@@ -89,6 +165,7 @@ class Builder {
         cut = next;
         at = next;
       }
+      if (cut < firstSegmentEnd) brokeInsideWord = true;
       lines.emplace_back(start, cut);
       start = cut;
     }
@@ -103,9 +180,7 @@ class Builder {
     while (trailing > begin && ScriptInfo::IsSpace(p.text[trailing - 1])) --trailing;
     for (std::size_t i = begin; i < end; ++i) {
       const int level = i >= trailing ? p.baseLevel : p.levels[i];
-      const Shaping shaping = (level & 1)                        ? Shaping::RightToLeft
-                              : p.scripts[i] == TextScript::Thai ? Shaping::Thai
-                                                                 : Shaping::LeftToRight;
+      const Shaping shaping{(level & 1) != 0, p.tags[i]};
       if (line.runs.empty() || line.runs.back().face != p.faces[i] || line.runs.back().shaping != shaping ||
           line.runs.back().level != level) {
         LaidRun run;
@@ -144,6 +219,40 @@ class Builder {
         p.scripts[i] = next;
       }
     }
+    // The same for the shaper's script, which tells Cyrillic from Latin and kana from kanji. A digit, space or
+    // punctuation mark joins the script before it when it sits at the same bidirectional level (so it shares a
+    // run), else the one after it at its level; a text of such characters alone is shaped as Latin.
+    const std::size_t none = n;
+    std::vector<std::size_t> prevStrong(n, none), nextStrong(n, none);
+    std::vector<uint32_t> own(n);
+    for (std::size_t i = 0, lastAt = none; i < n; ++i) {
+      own[i] = ScriptInfo::ScriptTag(p.text[i]);
+      // Japanese mixes kanji, hiragana and katakana in every word: one run of Han script, as the shaper treats
+      // them alike, rather than a run per character class.
+      if (own[i] == kHiraganaTag || own[i] == kKatakanaTag || own[i] == kBopomofoTag) own[i] = kHanTag;
+      prevStrong[i] = lastAt;
+      if (IsStrongTag(own[i])) lastAt = i;
+    }
+    for (std::size_t i = n, nextAt = none; i-- > 0;) {
+      nextStrong[i] = nextAt;
+      if (IsStrongTag(own[i])) nextAt = i;
+    }
+    p.tags.assign(n, kLatinTag);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (IsStrongTag(own[i])) {
+        p.tags[i] = own[i];
+        continue;
+      }
+      const std::size_t before = prevStrong[i], after = nextStrong[i];
+      const bool inherited = own[i] == ScriptInfo::kInheritedTag;
+      if (before != none && (inherited || after == none || p.levels[before] == p.levels[i])) {
+        p.tags[i] = p.tags[before];
+      } else if (after != none && (before == none || p.levels[after] == p.levels[i])) {
+        p.tags[i] = own[after];
+      } else if (before != none) {
+        p.tags[i] = p.tags[before];
+      }
+    }
   }
 
   void AssignFaces(Paragraph& p) const {
@@ -151,7 +260,11 @@ class Builder {
     p.faces.assign(n, kNoFace);
     for (std::size_t i = 0; i < n; ++i) {
       const char32_t cp = p.text[i];
-      const FaceId preferred = _fonts.RoleFace(RoleOf(p.scripts[i]), _style.bold);
+      // Digits, spaces and ASCII punctuation next to Chinese, Japanese or Korean take the Latin font, as they do
+      // in Latin text: the same numbers everywhere, and no serif digits or wide spaces from a Ming face.
+      const FontRole role =
+          p.scripts[i] == TextScript::Cjk && cp < 0x80 ? FontRole::Latin : RoleOf(p.scripts[i], p.language);
+      const FaceId preferred = _fonts.RoleFace(role, _style.bold);
       const bool ignorable = ScriptInfo::IsDefaultIgnorable(cp);
       // A mark stays with its base when the base's font can draw it, so the shaper can place it.
       if (i > 0 && (ignorable || ScriptInfo::IsMark(cp))) {
@@ -164,75 +277,32 @@ class Builder {
     }
   }
 
-  // A reduced bidirectional algorithm for one paragraph without explicit embeddings: enough for Arabic text with
-  // numbers, Latin words and punctuation in it, and for Arabic words inside left-to-right text.
-  static void ResolveLevels(Paragraph& p) {
-    const std::size_t n = p.text.size();
-    std::vector<BidiClass> cls(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      cls[i] = ScriptInfo::BidiOf(p.text[i]);
-      if (cls[i] == BidiClass::Mark) cls[i] = i > 0 ? cls[i - 1] : BidiClass::Neutral;
-    }
+  // The levels of the full bidirectional algorithm (FriBidi: explicit embeddings and isolates, numbers, paired
+  // brackets), the paragraph's direction from its first strong letter; the controls themselves are then left out.
+  static void ResolveLevels(const std::u32string& text, Paragraph& p) {
+    const std::size_t n = text.size();
+    std::vector<FriBidiLevel> levels(n, 0);
     p.baseLevel = 0;
-    for (BidiClass c : cls) {
-      if (c == BidiClass::L || c == BidiClass::R) {
-        p.baseLevel = c == BidiClass::R ? 1 : 0;
-        break;
-      }
-    }
-    const BidiClass baseClass = p.baseLevel ? BidiClass::R : BidiClass::L;
-    // A single separator between digits and terminators next to digits belong to the number ("3.5", "50%").
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-      if (cls[i] == BidiClass::NumberSeparator && cls[i - 1] == BidiClass::Number && cls[i + 1] == BidiClass::Number) {
-        cls[i] = BidiClass::Number;
-      }
-    }
-    for (std::size_t i = 0; i < n;) {
-      if (cls[i] != BidiClass::NumberTerminator) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < n && cls[j] == BidiClass::NumberTerminator) ++j;
-      const bool byNumber = (i > 0 && cls[i - 1] == BidiClass::Number) || (j < n && cls[j] == BidiClass::Number);
-      for (std::size_t k = i; k < j; ++k) cls[k] = byNumber ? BidiClass::Number : BidiClass::Neutral;
-      i = j;
-    }
-    for (BidiClass& c : cls) {
-      if (c == BidiClass::NumberSeparator) c = BidiClass::Neutral;
-    }
-    // Numbers after left-to-right letters are simply part of the left-to-right text.
-    BidiClass lastStrong = baseClass;
-    for (BidiClass& c : cls) {
-      if (c == BidiClass::L || c == BidiClass::R) lastStrong = c;
-      if (c == BidiClass::Number && lastStrong == BidiClass::L) c = BidiClass::L;
-    }
-    // Neutrals between two of the same direction take it (numbers count as right to left); else the paragraph's.
-    auto direction = [](BidiClass c) { return c == BidiClass::L ? BidiClass::L : BidiClass::R; };
-    for (std::size_t i = 0; i < n;) {
-      if (cls[i] != BidiClass::Neutral) {
-        ++i;
-        continue;
-      }
-      std::size_t j = i;
-      while (j < n && cls[j] == BidiClass::Neutral) ++j;
-      const BidiClass before = i > 0 ? direction(cls[i - 1]) : baseClass;
-      const BidiClass after = j < n ? direction(cls[j]) : baseClass;
-      const BidiClass resolved = before == after ? before : baseClass;
-      for (std::size_t k = i; k < j; ++k) cls[k] = resolved;
-      i = j;
-    }
-    p.levels.assign(n, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-      int level = 0;
-      if (cls[i] == BidiClass::Number) {
-        level = 2;
-      } else if (p.baseLevel == 0) {
-        level = cls[i] == BidiClass::R ? 1 : 0;
+    if (n > 0) {
+      const std::vector<FriBidiChar> chars(text.begin(), text.end());
+      std::vector<FriBidiCharType> types(n);
+      std::vector<FriBidiBracketType> brackets(n);
+      const auto length = static_cast<FriBidiStrIndex>(n);
+      fribidi_get_bidi_types(chars.data(), length, types.data());
+      fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
+      FriBidiParType base = FRIBIDI_PAR_ON;
+      if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &base, levels.data()) == 0) {
+        std::fill(levels.begin(), levels.end(), FriBidiLevel{0});  // out of memory: drawn left to right
       } else {
-        level = cls[i] == BidiClass::L ? 2 : 1;
+        p.baseLevel = FRIBIDI_IS_RTL(base) ? 1 : 0;
       }
-      p.levels[i] = static_cast<uint8_t>(level);
+    }
+    p.text.reserve(n);
+    p.levels.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (ScriptInfo::IsBidiControl(text[i])) continue;
+      p.text.push_back(text[i]);
+      p.levels.push_back(static_cast<uint8_t>(levels[i]));
     }
   }
 
@@ -300,7 +370,7 @@ class Builder {
   }
 
   // Where a wrapped line may start: after spaces and U+200B, between CJK characters (not before closing
-  // punctuation or small kana, not after an opening bracket), and the paragraph's end.
+  // punctuation or small kana, not after an opening bracket), between Thai words, and the paragraph's end.
   static std::vector<std::size_t> BreakPositions(const std::u32string& text) {
     std::vector<std::size_t> breaks;
     for (std::size_t i = 1; i < text.size(); ++i) {
@@ -312,6 +382,9 @@ class Builder {
                                ScriptInfo::ClusterBoundary(a, b);
       if (afterSpace || ideographic) breaks.push_back(i);
     }
+    AddThaiBreaks(text, breaks);
+    std::sort(breaks.begin(), breaks.end());
+    breaks.erase(std::unique(breaks.begin(), breaks.end()), breaks.end());
     breaks.push_back(text.size());
     return breaks;
   }
@@ -349,8 +422,8 @@ LaidText TextLayout::Build(FontLibrary& fonts, std::u32string_view text, const T
   out.pixelSize = pixelSize;
   Builder builder(fonts, style, pixelSize);
   for (std::u32string& paragraphText : SplitParagraphs(text)) {
-    const Paragraph p = builder.Analyse(std::move(paragraphText));
-    for (auto [begin, end] : builder.Wrap(p)) out.lines.push_back(builder.MakeLine(p, begin, end));
+    const Paragraph p = builder.Analyse(paragraphText);
+    for (auto [begin, end] : builder.Wrap(p, out.brokeInsideWord)) out.lines.push_back(builder.MakeLine(p, begin, end));
   }
   int ascent = 0, descent = 0;
   bool anyRun = false;

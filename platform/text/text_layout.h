@@ -1,8 +1,7 @@
 // Lays text out for the rasteriser: paragraphs at explicit breaks, each analysed for script, font and direction
-// (a small bidirectional algorithm: strong letters, numbers kept left to right, neutrals taking the direction
-// around them), wrapped greedily at the allowed break points, and cut into runs of one font and one direction,
-// ordered visually and placed on one baseline per line. Measuring a run asks SDL_ttf for the same box that
-// rendering it produces, so Measure and Render agree to the pixel.
+// (FriBidi's levels), wrapped greedily at the allowed break points, and cut into runs of one font, one script and
+// one direction, ordered visually and placed on one baseline per line. Measuring a run asks SDL_ttf for the same box
+// that rendering it produces, so Measure and Render agree to the pixel.
 #pragma once
 
 #include <string>
@@ -20,7 +19,7 @@ struct LaidRun {
   std::u32string text;  // logical order
   std::string utf8;
   FaceId face = kNoFace;
-  Shaping shaping = Shaping::LeftToRight;
+  Shaping shaping;
   TextScript script = TextScript::Latin;
   int level = 0;  // bidirectional embedding level; odd = right to left
   TTF_Font* font = nullptr;
@@ -41,6 +40,7 @@ struct LaidText {
   std::vector<LaidLine> lines;
   int width = 0, height = 0;
   int pixelSize = 0;
+  bool brokeInsideWord = false;  // some piece with no break point was cut between characters to fit
 };
 
 class TextLayout {

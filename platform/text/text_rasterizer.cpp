@@ -1,6 +1,7 @@
 #include "platform/text/text_rasterizer.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -21,17 +22,22 @@ constexpr int kMaxPixelSize = 512;
 // Larger than any texture a renderer takes: such a text is a caller's mistake (a missing wrap width, say).
 constexpr int kMaxImageSide = 8192;
 
-constexpr std::array<const char*, FontLibrary::kRoleCount> kDefaultFamilies = {"DejaVu Sans", "DejaVu Sans",
-                                                                               "WenQuanYi Micro Hei", "Loma"};
-constexpr std::array<const char*, FontLibrary::kRoleCount> kPackages = {"fonts-dejavu-core", "fonts-dejavu-core",
-                                                                        "fonts-wqy-microhei", "fonts-tlwg-loma-ttf"};
+// Indexed by FontRole. IPA P Gothic has Japanese glyph forms (and proportional kana); AR PL UMing TW has the
+// forms taught in Taiwan, where WenQuanYi Micro Hei draws the mainland ones.
+constexpr std::array<const char*, FontLibrary::kRoleCount> kDefaultFamilies = {
+    "DejaVu Sans", "DejaVu Sans", "WenQuanYi Micro Hei", "Loma", "IPAPGothic", "AR PL UMing TW"};
+constexpr std::array<const char*, FontLibrary::kRoleCount> kPackages = {"fonts-dejavu-core",    "fonts-dejavu-core",
+                                                                        "fonts-wqy-microhei",   "fonts-tlwg-loma-ttf",
+                                                                        "fonts-ipafont-gothic", "fonts-arphic-uming"};
 
 // Fonts are a cache of system resources, not app state: a process-state reset keeps them open, as a new process
 // would open the same files. Shutdown closes them.
 struct State {
   FontLibrary fonts;
   std::array<std::string, FontLibrary::kRoleCount> families{kDefaultFamilies[0], kDefaultFamilies[1],
-                                                            kDefaultFamilies[2], kDefaultFamilies[3]};
+                                                            kDefaultFamilies[2], kDefaultFamilies[3],
+                                                            kDefaultFamilies[4], kDefaultFamilies[5]};
+  TextLanguage language = TextLanguage::Other;
   bool ttfStarted = false;
   bool initFailed = false;  // Render and Measure do not retry (and log again) every frame
 };
@@ -91,6 +97,7 @@ std::optional<LaidText> Prepare(std::string_view utf8, const TextStyle& style) {
     Debug::LogWarning("text: invalid UTF-8 in " + Quote(text) + ": " + std::to_string(invalid) +
                       " malformed sequence(s) drawn as U+FFFD");
   }
+  if (fixed.language == TextLanguage::InEffect) fixed.language = s.language;
   s.fonts.BeginUse();
   LaidText laid = TextLayout::Build(s.fonts, text, fixed, *pixelSize);
   if (laid.width <= 0 || laid.height <= 0) return std::nullopt;
@@ -193,6 +200,7 @@ TextLayoutInfo TextRasterizer::Layout(std::string_view utf8, const TextStyle& st
   const FontLibrary& fonts = GetState().fonts;
   info.size = {static_cast<float>(laid->width), static_cast<float>(laid->height)};
   info.pixelSize = laid->pixelSize;
+  info.brokeInsideWord = laid->brokeInsideWord;
   for (const LaidLine& line : laid->lines) {
     TextLineInfo lineInfo;
     lineInfo.x = line.x;
@@ -203,6 +211,10 @@ TextLayoutInfo TextRasterizer::Layout(std::string_view utf8, const TextStyle& st
       TextRunInfo r;
       r.text = run.utf8;
       r.script = run.script;
+      if (run.shaping.script != 0) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+          r.scriptTag.push_back(static_cast<char>(run.shaping.script >> shift));
+      }
       r.rightToLeft = run.level & 1;
       if (run.face != kNoFace) {
         const FontFace& face = fonts.Face(run.face);
@@ -227,6 +239,25 @@ void TextRasterizer::SetFontFamily(FontRole role, std::string family) {
   s.families[index] = family.empty() ? std::string(kDefaultFamilies[index]) : std::move(family);
   s.fonts.Shutdown();  // looked up again, with the new family, on the next call
   s.initFailed = false;
+}
+
+void TextRasterizer::SetLanguage(TextLanguage language) {
+  GetState().language = language == TextLanguage::InEffect ? TextLanguage::Other : language;
+}
+
+TextLanguage TextRasterizer::Language() {
+  return GetState().language;
+}
+
+TextLanguage TextRasterizer::LanguageFromCode(std::string_view code) {
+  std::string c;
+  for (char ch : code) c.push_back(ch == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  if (c == "ja" || c == "jp" || c.starts_with("ja-")) return TextLanguage::Japanese;
+  if (c == "ko" || c == "kr" || c.starts_with("ko-")) return TextLanguage::Korean;
+  if (c == "tw" || c == "zh-tw" || c == "zh-hk" || c == "zh-mo" || c.starts_with("zh-hant"))
+    return TextLanguage::TraditionalChinese;
+  if (c == "cn" || c == "zh" || c.starts_with("zh-")) return TextLanguage::SimplifiedChinese;
+  return TextLanguage::Other;
 }
 
 std::string TextRasterizer::DefaultFamily(FontRole role) {

@@ -1,12 +1,16 @@
 // Text rasterising for every language of the app: UTF-8 in, a white alpha-coverage image out. The text is split
-// into runs by script and by font coverage (DejaVu Sans for Latin, Cyrillic, Vietnamese and Arabic, WenQuanYi
-// Micro Hei for Chinese, Japanese and Korean, Loma for Thai, all found through fontconfig), Arabic is shaped and
-// laid out right to left with its numbers left to right, and lines break at "\n" and, with a maximum width, at
-// spaces and between Chinese and Japanese characters (Korean at spaces). Thai has no word breaker: it breaks only
-// at spaces, U+200B and "\n"; a word wider than the line is broken between characters, whatever its script.
+// into runs by script, direction and font coverage (DejaVu Sans for Latin, Cyrillic, Vietnamese and Arabic,
+// IPA P Gothic for Japanese, AR PL UMing TW for Traditional Chinese, WenQuanYi Micro Hei for Simplified Chinese
+// and Korean, Loma for Thai, all found through fontconfig); since Chinese and Japanese share code points, the
+// language of the text picks among the CJK fonts. Each run is shaped by HarfBuzz with its own script and
+// direction; directions are resolved by FriBidi (the full bidirectional algorithm, isolates and brackets
+// included). Lines break at "\n" and, with a maximum width, at spaces, between Chinese and Japanese characters
+// (Korean at spaces) and between Thai words (found by libthai's dictionary); a word wider than the line is broken
+// between characters, whatever its script, and the layout says so.
 // Main thread only. Needs SDL_ttf and fontconfig, not SDL video.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,21 +23,28 @@ namespace platform {
 
 enum class TextAlign { Left, Center, Right };
 
+// The language a text is written in, as far as drawing it depends on it: Chinese and Japanese share code points
+// but not glyph forms. InEffect means the language set with TextRasterizer::SetLanguage.
+enum class TextLanguage : uint8_t { InEffect, Other, Japanese, Korean, SimplifiedChinese, TraditionalChinese };
+
 struct TextStyle {
   float fontSize = 32;  // design pixels (the font's em), rounded to whole pixels, 1 to 512
   bool bold = false;
   TextAlign align = TextAlign::Center;  // of each line within the widest one
   float maxWidth = 0;                   // design pixels; 0 = no wrapping
   float lineSpacing = 1;                // multiple of the line height, more than 0
+  TextLanguage language = TextLanguage::InEffect;
 };
 
 // The font families the text layer asks fontconfig for, one per group of scripts.
-enum class FontRole { Latin, Arabic, Cjk, Thai };
+// Cjk draws Simplified Chinese, Korean and any Chinese character of a text in no CJK language.
+enum class FontRole { Latin, Arabic, Cjk, Thai, Japanese, TraditionalChinese };
 
 // One run as laid out: text of one font, one direction, on one baseline. For tests and debugging.
 struct TextRunInfo {
   std::string text;  // UTF-8, in logical order (a right-to-left run is drawn reversed by the shaper)
   TextScript script = TextScript::Latin;
+  std::string scriptTag;  // the ISO 15924 script the shaper was given ("Latn", "Arab", "Hira")
   bool rightToLeft = false;
   std::string family;  // the family fontconfig named for the font drawing the run
   std::string file;    // that font's file and face index
@@ -54,6 +65,9 @@ struct TextLayoutInfo {
   std::vector<TextLineInfo> lines;
   Vec2 size;          // what Measure returns
   int pixelSize = 0;  // the font size actually used
+  // A word (or a run of text with no break point) was wider than the maximum width and was cut between
+  // characters.
+  bool brokeInsideWord = false;
 };
 
 class TextRasterizer {
@@ -69,6 +83,12 @@ class TextRasterizer {
   static Vec2 Measure(std::string_view utf8, const TextStyle& style);
   // The lines and runs Render would draw, with their fonts and positions.
   static TextLayoutInfo Layout(std::string_view utf8, const TextStyle& style);
+  // The language of texts whose style says InEffect (the player's choice); Other until set. Takes effect at once.
+  static void SetLanguage(TextLanguage language);
+  static TextLanguage Language();
+  // Reads a language code or a language table column name: "ja"/"JP", "ko"/"Kr", "zh-CN"/"CN"/"zh-Hans",
+  // "zh-TW"/"TW"/"zh-Hant"/"zh-HK" (case-insensitive, "_" as "-"); anything else is Other.
+  static TextLanguage LanguageFromCode(std::string_view code);
   // Closes every font and stops SDL_ttf; a later call starts again.
   static void Shutdown();
 

@@ -36,12 +36,14 @@ TextStyle Text::Style(int size) const {
 int Text::ShownFontSize() {
   const auto* rt = GetObject()->GetComponent<RectTransform>();
   if (!bestFit || !rt || text.empty()) return fontSize;
-  if (_fitFor == fontSize && _fitRect == rt->size && _fitText == text) return _fitSize;
-  // The largest size from fontSize down to minSize whose wrapped text fits the rectangle.
+  if (_fitFor == fontSize && _fitRect == rt->size && _fitText == text && _fitLanguage == TextRasterizer::Language())
+    return _fitSize;
+  // The largest size from fontSize down to minSize whose wrapped text fits the rectangle without a word cut in
+  // two: a long word shrinks until it fits its line rather than being split over two.
   int lo = std::max(1, std::min(minSize, fontSize)), hi = std::max(1, fontSize);
   auto fits = [&](int size) {
-    const Vec2 m = TextRasterizer::Measure(text, Style(size));
-    return m.x <= rt->size.x + 0.5f && m.y <= rt->size.y + 0.5f;
+    const TextLayoutInfo layout = TextRasterizer::Layout(text, Style(size));
+    return layout.size.x <= rt->size.x + 0.5f && layout.size.y <= rt->size.y + 0.5f && !layout.brokeInsideWord;
   };
   int best = lo;
   if (fits(hi)) {
@@ -60,11 +62,16 @@ int Text::ShownFontSize() {
   _fitRect = rt->size;
   _fitFor = fontSize;
   _fitSize = best;
+  _fitLanguage = TextRasterizer::Language();
   return best;
 }
 
 Vec2 Text::PreferredSize() {
   return TextRasterizer::Measure(text, Style(ShownFontSize()));
+}
+
+TextLayoutInfo Text::ShownLayout() {
+  return TextRasterizer::Layout(text, Style(ShownFontSize()));
 }
 
 Vec2 Text::NaturalSize() const {

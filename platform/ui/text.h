@@ -37,6 +37,8 @@ class Text : public Graphic {
   int ShownFontSize();
   // The size of the text as drawn, in design px.
   Vec2 PreferredSize();
+  // The lines and runs as drawn this frame (at ShownFontSize, wrapped at the rectangle's width).
+  TextLayoutInfo ShownLayout();
 
  protected:
   void Populate(DrawContext& ctx, const Affine2D& toDesign, Color tint, const Color* replaceRgb) override;
@@ -48,6 +50,7 @@ class Text : public Graphic {
   Vec2 _fitRect;
   int _fitFor = -1;
   int _fitSize = 0;
+  TextLanguage _fitLanguage = TextLanguage::InEffect;
 };
 
 }  // namespace platform::ui

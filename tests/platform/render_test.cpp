@@ -328,6 +328,21 @@ TEST_F(RenderTest, TextTexturesAreSharedAndDroppedWhenUnused) {
   EXPECT_EQ(Textures::Get(tex), nullptr);
 }
 
+TEST_F(RenderTest, AChangeOfLanguageRedrawsSharedChineseAndJapaneseText) {
+  auto* a = Object::Create("A")->AddComponent<TextMesh>();
+  a->text = "直骨";
+  TextRasterizer::SetLanguage(TextLanguage::Japanese);
+  Frames();
+  ASSERT_EQ(Drawn().Commands().size(), 1u);
+  const TextureId japanese = Drawn().Commands()[0].texture;
+  TextRasterizer::SetLanguage(TextLanguage::SimplifiedChinese);
+  Frames();
+  TextRasterizer::SetLanguage(TextLanguage::Other);
+  ASSERT_EQ(Drawn().Commands().size(), 1u);
+  EXPECT_NE(Drawn().Commands()[0].texture, japanese);
+  EXPECT_NE(Textures::Get(Drawn().Commands()[0].texture)->rgba, Textures::Get(japanese)->rgba);
+}
+
 }  // namespace
 
 namespace {

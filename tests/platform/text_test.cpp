@@ -33,6 +33,8 @@ using platform::Utf8;
 constexpr const char* kLatinFamily = "DejaVu Sans";
 constexpr const char* kCjkFamily = "WenQuanYi Micro Hei";
 constexpr const char* kThaiFamily = "Loma";
+constexpr const char* kJapaneseFamily = "IPAPGothic";
+constexpr const char* kTraditionalFamily = "AR PL UMing TW";
 
 struct LanguageSample {
   const char* code;  // the language's name in the app's table
@@ -46,7 +48,7 @@ const std::vector<LanguageSample>& Samples() {
   static const std::vector<LanguageSample> samples = {
       {"En", "English: Choose a level!", kLatinFamily, false},
       {"PT", "Português: Escolha um nível", kLatinFamily, false},
-      {"JP", "日本語: レベルを選んでください。", kCjkFamily, false},
+      {"JP", "日本語: レベルを選んでください。", kJapaneseFamily, false},
       {"Thai", "ภาษาไทย: เลือกระดับ ที่นี่ ผู้ใหญ่ น้ำ", kThaiFamily, false},
       {"Ru", "Русский: Выберите уровень", kLatinFamily, false},
       {"My", "Bahasa Melayu: Pilih tahap", kLatinFamily, false},
@@ -59,7 +61,7 @@ const std::vector<LanguageSample>& Samples() {
       {"IDN", "Bahasa Indonesia: Pilih level", kLatinFamily, false},
       {"Es", "Español: ¿Elige un nivel? ¡Sí!", kLatinFamily, false},
       {"Fr", "Français : « Choisissez un niveau »", kLatinFamily, false},
-      {"TW", "繁體中文：選擇關卡", kCjkFamily, false},
+      {"TW", "繁體中文：選擇關卡", kTraditionalFamily, false},
       {"Kr", "한국어: 레벨을 선택하세요", kCjkFamily, false},
       {"Br", "Português (Brasil): Escolha uma fase", kLatinFamily, false},
       {"MX", "Español (México): Elige un nivel, año", kLatinFamily, false},
@@ -154,7 +156,8 @@ TEST_F(TextTest, EveryLanguageIsDrawnWithAFontThatHasItsCharacters) {
   CoverageChecker coverage;
   for (const LanguageSample& sample : Samples()) {
     SCOPED_TRACE(sample.code);
-    const TextStyle style = Style(32);
+    TextStyle style = Style(32);
+    style.language = TextRasterizer::LanguageFromCode(sample.code);
     const TextLayoutInfo layout = TextRasterizer::Layout(sample.text, style);
     ASSERT_EQ(layout.lines.size(), 1u);
     EXPECT_EQ(layout.lines[0].rightToLeft, sample.rightToLeft);
@@ -184,8 +187,10 @@ TEST_F(TextTest, MixedTextSplitsIntoRunsByScriptAndFontCoverage) {
     std::vector<std::pair<std::string, std::string>> runs;  // text and family, in visual order
   };
   const std::vector<Case> cases = {
-      {"Level 3: 日本語 ไทย", {{"Level 3: ", kLatinFamily}, {"日本語 ", kCjkFamily}, {"ไทย", kThaiFamily}}},
-      {"日本 2024年", {{"日本 2024年", kCjkFamily}}},
+      {"Level 3: 日本語 ไทย",
+       {{"Level 3: ", kLatinFamily}, {"日本語", kCjkFamily}, {" ", kLatinFamily}, {"ไทย", kThaiFamily}}},
+      // Digits and ASCII punctuation among Chinese characters are drawn like those of Latin text.
+      {"日本 2024年", {{"日本", kCjkFamily}, {" 2024", kLatinFamily}, {"年", kCjkFamily}}},
       // Loma has no star: it falls back to the Latin font, and the Thai text after it returns to Loma.
       {"ภาษา ★ ไทย", {{"ภาษา ", kThaiFamily}, {"★", kLatinFamily}, {" ไทย", kThaiFamily}}},
       {"Русский한국어", {{"Русский", kLatinFamily}, {"한국어", kCjkFamily}}},
@@ -312,6 +317,158 @@ TEST_F(TextTest, DigitsInsideArabicAreDrawnAsTheyAreAlone) {
   EXPECT_EQ(differing, 0);
   const Image reversed = TextRasterizer::Render("4321", style);
   EXPECT_NE(reversed.rgba, b.rgba);
+}
+
+// [SECTION] Scripts, directions, Thai words and CJK forms
+
+std::vector<std::string> RunTexts(const TextLayoutInfo& layout) {
+  std::vector<std::string> texts;
+  for (const TextRunInfo* run : AllRuns(layout)) texts.push_back(run->text);
+  return texts;
+}
+
+TEST_F(TextTest, EveryRunTellsTheShaperItsOwnScript) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> tags;  // per run, visual order
+  };
+  const std::vector<Case> cases = {
+      {"Tiếng Việt: Ế Ở", {"Latn"}},
+      {"Выберите 12", {"Cyrl"}},
+      {"Level 3 Уровень", {"Latn", "Cyrl"}},
+      {"日本語です", {"Hani"}},  // kanji and kana shaped together
+      {"한국어韓國", {"Hang", "Hani"}},
+      {"ภาษาไทย", {"Thai"}},
+      {"12 345", {"Latn"}},  // no letter at all: shaped as Latin
+      // The digits inside Arabic are their own left-to-right run, still of the Arabic sentence.
+      {"مرحبا 12 عالم", {"Arab", "Arab", "Arab"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TextLayoutInfo layout = TextRasterizer::Layout(c.text, Style());
+    std::vector<std::string> tags;
+    for (const TextRunInfo* run : AllRuns(layout)) tags.push_back(run->scriptTag);
+    EXPECT_EQ(tags, c.tags) << ::testing::PrintToString(RunTexts(layout));
+  }
+  // The script reaches the font: a Vietnamese capital with stacked marks is drawn exactly as SDL_ttf draws it with
+  // "Latn" set by hand.
+  const std::string capitals = "ẾỞẶ";
+  const TextLayoutInfo layout = TextRasterizer::Layout(capitals, Style(64, TextAlign::Left));
+  ASSERT_EQ(AllRuns(layout).size(), 1u);
+  TTF_Font* font = TTF_OpenFontIndex(layout.lines[0].runs[0].file.c_str(), 64, layout.lines[0].runs[0].faceIndex);
+  ASSERT_NE(font, nullptr);
+  ASSERT_EQ(TTF_SetFontScriptName(font, "Latn"), 0);
+  SDL_Surface* direct = TTF_RenderUTF8_Blended(font, capitals.c_str(), SDL_Color{255, 255, 255, 255});
+  ASSERT_NE(direct, nullptr);
+  const Image drawn = TextRasterizer::Render(capitals, Style(64, TextAlign::Left));
+  ASSERT_EQ(drawn.width, direct->w);
+  ASSERT_EQ(drawn.height, direct->h);
+  int differing = 0;
+  for (int y = 0; y < direct->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(direct->pixels) + y * direct->pitch);
+    for (int x = 0; x < direct->w; ++x) differing += (row[x] >> 24) != drawn.Pixel(x, y)[3];
+  }
+  EXPECT_EQ(differing, 0);
+  SDL_FreeSurface(direct);
+  TTF_CloseFont(font);
+}
+
+TEST_F(TextTest, BidirectionalOrderFollowsTheFullAlgorithm) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> runs;  // visual order, left to right
+  };
+  const std::vector<Case> cases = {
+      // After an Arabic letter, digits are an Arabic number: they run left to right, but "%" and "-" next to them
+      // stay with the sentence, so the sign reads after the number (to its left) and the minus before it.
+      {"نسبة الفوز 75% اليوم", {"% اليوم", "75", "نسبة الفوز "}},
+      {"خصم -20% الآن", {"% الآن", "20", "خصم -"}},
+      // In a left-to-right sentence "%" belongs to its number.
+      {"Score 75% اليوم", {"Score 75% ", "اليوم"}},
+      // A Latin name of two words inside an Arabic sentence reads left to right, as one piece.
+      {"فاز Tom Smith اليوم", {" اليوم", "Tom Smith", "فاز "}},
+      // Without an isolate the number after an Arabic name in English joins the Arabic; isolated, it does not.
+      {"Winner: عمر 5 points", {"Winner: ", "5", "عمر ", " points"}},
+      {"Winner: \u2068عمر\u2069 5 points", {"Winner: ", "عمر", " 5 points"}},
+      // An isolate of Latin text with a number inside an Arabic sentence keeps its own order.
+      {"اللاعب \u2066Level 5\u2069 فاز", {" فاز", "Level 5", "اللاعب "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const TextLayoutInfo layout = TextRasterizer::Layout(c.text, Style());
+    ASSERT_EQ(layout.lines.size(), 1u);
+    EXPECT_EQ(RunTexts(layout), c.runs);
+  }
+}
+
+TEST_F(TextTest, ThaiLinesBreakBetweenWords) {
+  // No spaces: the dictionary finds ยินดี|ต้อนรับ|สู่|เกม|ปริศนา.
+  const std::vector<std::string> words = {"ยินดี", "ต้อนรับ", "สู่", "เกม", "ปริศนา"};
+  const std::string text = "ยินดีต้อนรับสู่เกมปริศนา";
+  for (float width : {110.f, 160.f, 230.f}) {
+    SCOPED_TRACE(width);
+    const TextLayoutInfo layout = TextRasterizer::Layout(text, Style(32, TextAlign::Left, width));
+    ASSERT_GT(layout.lines.size(), 1u);
+    EXPECT_FALSE(layout.brokeInsideWord);
+    std::size_t word = 0;
+    for (const auto& line : layout.lines) {
+      EXPECT_LE(line.width, width);
+      std::string lineText;
+      for (const auto& run : line.runs) lineText += run.text;
+      // Each line is whole words, in order.
+      std::string rebuilt;
+      while (word < words.size() && rebuilt.size() < lineText.size()) rebuilt += words[word++];
+      EXPECT_EQ(lineText, rebuilt);
+    }
+    EXPECT_EQ(word, words.size());
+  }
+  // A word wider than the line is still cut, and the layout says so.
+  EXPECT_TRUE(TextRasterizer::Layout("ปริศนา", Style(32, TextAlign::Left, 40)).brokeInsideWord);
+  EXPECT_FALSE(TextRasterizer::Layout("ปริศนา", Style(32, TextAlign::Left, 400)).brokeInsideWord);
+}
+
+TEST_F(TextTest, CjkFontFollowsTheLanguageOfTheText) {
+  // 直 and 骨 are shared code points drawn differently in Japan, mainland China and Taiwan.
+  const std::string han = "直骨";
+  struct Case {
+    platform::TextLanguage language;
+    const char* text;
+    const char* family;
+  };
+  using L = platform::TextLanguage;
+  const std::vector<Case> cases = {
+      {L::Japanese, "直骨", kJapaneseFamily},
+      {L::SimplifiedChinese, "直骨", kCjkFamily},
+      {L::TraditionalChinese, "直骨", kTraditionalFamily},
+      {L::Korean, "직선", kCjkFamily},
+      {L::Other, "直骨", kCjkFamily},
+      // Kana make a text Japanese whatever it is said to be.
+      {L::SimplifiedChinese, "直す", kJapaneseFamily},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TextStyle style = Style(48);
+    style.language = c.language;
+    const TextLayoutInfo layout = TextRasterizer::Layout(c.text, style);
+    ASSERT_FALSE(layout.lines.empty());
+    EXPECT_EQ(layout.lines[0].runs.at(0).family, c.family);
+  }
+  // The language in effect applies to a style that names none; the glyphs really differ.
+  TextStyle style = Style(48);
+  TextRasterizer::SetLanguage(L::Japanese);
+  const Image japanese = TextRasterizer::Render(han, style);
+  EXPECT_EQ(TextRasterizer::Layout(han, style).lines.at(0).runs.at(0).family, kJapaneseFamily);
+  TextRasterizer::SetLanguage(L::SimplifiedChinese);
+  const Image chinese = TextRasterizer::Render(han, style);
+  TextRasterizer::SetLanguage(L::Other);
+  EXPECT_NE(japanese.rgba, chinese.rgba);
+  // Codes from the command line and the language table's column names.
+  EXPECT_EQ(TextRasterizer::LanguageFromCode("JP"), L::Japanese);
+  EXPECT_EQ(TextRasterizer::LanguageFromCode("zh_TW"), L::TraditionalChinese);
+  EXPECT_EQ(TextRasterizer::LanguageFromCode("CN"), L::SimplifiedChinese);
+  EXPECT_EQ(TextRasterizer::LanguageFromCode("Kr"), L::Korean);
+  EXPECT_EQ(TextRasterizer::LanguageFromCode("pt-BR"), L::Other);
 }
 
 // [SECTION] Lines: wrapping, alignment, spacing
@@ -591,8 +748,11 @@ TEST_F(TextTest, WritesOneSamplePerLanguageAndASheet) {
   const std::filesystem::path dir = std::filesystem::canonical("/proc/self/exe").parent_path() / "text_samples";
   std::filesystem::create_directories(dir);
   std::vector<std::pair<std::string, Image>> rows;
-  for (const LanguageSample& sample : Samples())
-    rows.emplace_back(sample.code, TextRasterizer::Render(sample.text, Style(36)));
+  for (const LanguageSample& sample : Samples()) {
+    TextStyle style = Style(36);
+    style.language = TextRasterizer::LanguageFromCode(sample.code);
+    rows.emplace_back(sample.code, TextRasterizer::Render(sample.text, style));
+  }
   TextStyle wrapped = Style(30, TextAlign::Right, 420);
   rows.emplace_back("Ar-wrap", TextRasterizer::Render(
                                    "اختر المستوى ثم اضغط على الزر لبدء اللعبة، لديك 3 محاولات و ٤٥ ثانية", wrapped));

@@ -291,6 +291,14 @@ TEST_F(UiTest, TextBestFitShrinksUntilTheTextFitsItsRectangle) {
   EXPECT_LE(size.y, 40.5f);
   runner->StepFrames(1);
   EXPECT_EQ(Drawn().Stats().texts, 1u);
+  // In a box tall enough for a word cut over two lines, a long word still shrinks until it fits whole.
+  o->GetComponent<ui::RectTransform>()->size = {120, 200};
+  text->text = "Einstellungen";
+  text->fontSize = 40;
+  const TextLayoutInfo layout = text->ShownLayout();
+  EXPECT_FALSE(layout.brokeInsideWord);
+  EXPECT_EQ(layout.lines.size(), 1u);
+  EXPECT_LE(layout.size.x, 120.5f);
 }
 
 }  // namespace

@@ -182,6 +182,9 @@ void LanguageDropdown::Start() {
   }
   list->ClearOptions();
   list->AddOptions(OptionLabels());
+  // Each name in its own language's glyph forms: 日本語 in Japanese ones even while Chinese is in effect.
+  list->optionLanguages = {"en",    "pt", "ja", "th", "ru", "ms",    "vi", "ar",    "tr",   "fil",
+                           "zh-CN", "de", "id", "es", "fr", "zh-TW", "ko", "pt-BR", "es-MX"};
   list->SetValueWithoutNotify(static_cast<int>(LanguageManager::Instance()->LanguageType()) - 1);
   list->onValueChanged.AddListener(this, [](int v) {
     LanguageManager::Instance()->SetLanguage(static_cast<::Tembrik::ToolUtil::LanguageType>(v + 1));

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
 #include "platform/render/text_cache.h"
+#include "platform/text/text_rasterizer.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform::ui {
@@ -35,6 +36,7 @@ void Dropdown::SetValue(int index) {
 
 void Dropdown::ClearOptions() {
   options.clear();
+  optionLanguages.clear();
   _value = 0;
   RefreshShownValue();
 }
@@ -97,6 +99,9 @@ void Dropdown::DrawOverlay(DrawContext& ctx) {
     row.tx = left;
     row.ty = rowTop;
     ctx.AddMesh(UnitQuad(), toDesign * row, static_cast<int>(i) == _value ? selectedColor : listColor);
+    style.language = i < optionLanguages.size() && !optionLanguages[i].empty()
+                         ? TextRasterizer::LanguageFromCode(optionLanguages[i])
+                         : TextLanguage::InEffect;
     if (const TextTexture* t = TextCache::Get(options[i], style)) {
       const float x = left + (right - left - t->width) / 2, y = rowTop - (h - t->height) / 2;
       const Vec2 corners[4] = {{x, y}, {x + t->width, y}, {x + t->width, y - t->height}, {x, y - t->height}};

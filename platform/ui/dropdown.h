@@ -17,6 +17,10 @@ namespace platform::ui {
 class Dropdown : public Selectable, public IPointerClickHandler, public UIOverlay {
  public:
   std::vector<std::string> options;
+  // Per option, the language its label is written in ("ja", "zh-TW", ...; see TextRasterizer::LanguageFromCode),
+  // so a list of languages draws each name with its own glyph forms; a missing or empty entry: the language in
+  // effect.
+  std::vector<std::string> optionLanguages;
   Ref<Text> captionText;
   float itemHeight = 0;  // design px a row; 0: the control's own height
   int itemFontSize = 28;
@@ -30,6 +34,7 @@ class Dropdown : public Selectable, public IPointerClickHandler, public UIOverla
     v("interactable", interactable);
     v("targetGraphic", targetGraphic);
     v("options", options);
+    v("optionLanguages", optionLanguages);
     v("value", _value);
     v("captionText", captionText);
     v("itemHeight", itemHeight);

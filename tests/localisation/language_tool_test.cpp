@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/sdk/services.h"
+#include "platform/text/text_rasterizer.h"
 #include "platform/ui/rect_transform.h"
 #include "framework/message_center.h"
 #include "localisation/language_keyed_text.h"
@@ -185,6 +186,12 @@ TEST_F(LanguageToolTest, LanguageListShowsEachLanguageInItsOwnWordsAndSetsThePic
   EXPECT_EQ(list->options[0], "English");
   EXPECT_EQ(list->options[2], "日本語");
   EXPECT_EQ(list->options[17], "Português (Brasil)");
+  ASSERT_EQ(list->optionLanguages.size(), 19u);  // each label drawn in its own language's forms
+  EXPECT_EQ(platform::TextRasterizer::LanguageFromCode(list->optionLanguages[2]), platform::TextLanguage::Japanese);
+  EXPECT_EQ(platform::TextRasterizer::LanguageFromCode(list->optionLanguages[15]),
+            platform::TextLanguage::TraditionalChinese);
+  EXPECT_EQ(platform::TextRasterizer::LanguageFromCode(list->optionLanguages[10]),
+            platform::TextLanguage::SimplifiedChinese);
   EXPECT_EQ(list->Value(), 2);  // JP, set without acting on it
   EXPECT_EQ(Prefs::GetInt(kLanguageStoreKey, -1), 3);
 

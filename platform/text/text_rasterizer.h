@@ -25,6 +25,7 @@ struct TextStyle {
   TextAlign align = TextAlign::Center;  // of each line within the widest one
   float maxWidth = 0;                   // design pixels; 0 = no wrapping
   float lineSpacing = 1;                // multiple of the line height, more than 0
+  bool operator==(const TextStyle&) const = default;
 };
 
 // The font families the text layer asks fontconfig for, one per group of scripts.

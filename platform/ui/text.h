@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/render/text_cache.h"
 #include "platform/render/text_mesh.h"
 #include "platform/text/text_rasterizer.h"
 #include "platform/ui/graphic.h"
@@ -44,10 +45,16 @@ class Text : public Graphic {
 
  private:
   TextStyle Style(int size) const;
+  const TextTexture* Texture(const TextStyle& style);
   std::string _fitText;
   Vec2 _fitRect;
   int _fitFor = -1;
   int _fitSize = 0;
+  // What the last frame drew.
+  std::string _drawnText;
+  TextStyle _drawnStyle;
+  const TextTexture* _drawnTexture = nullptr;
+  uint64_t _drawnGeneration = 0;
 };
 
 }  // namespace platform::ui

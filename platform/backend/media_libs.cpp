@@ -96,12 +96,4 @@ const ImageApi* Images(std::string* error) {
   return Answer(s, error);
 }
 
-bool MixerLoaded() {
-  return MixerState().ok;
-}
-
-bool ImagesLoaded() {
-  return ImageState().ok;
-}
-
 }  // namespace platform::media

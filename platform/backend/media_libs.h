@@ -36,8 +36,4 @@ struct ImageApi {
 const MixerApi* Mixer(std::string* error = nullptr);
 const ImageApi* Images(std::string* error = nullptr);
 
-// Whether the library has been opened by this process (for start-up checks and tests).
-bool MixerLoaded();
-bool ImagesLoaded();
-
 }  // namespace platform::media

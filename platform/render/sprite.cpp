@@ -242,6 +242,10 @@ std::unique_ptr<Sprite> Sprite::FromJsonText(std::string_view text, std::string&
     error = std::string("is not valid JSON: ") + e.what();
     return nullptr;
   }
+  return FromJson(j, error);
+}
+
+std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error) {
   ReadContext ctx("");
   SpriteDesc desc;
   if (!j.is_object()) {

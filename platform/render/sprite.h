@@ -34,6 +34,8 @@ class Sprite : public Asset {
 
   // Parses a vector sprite; nullptr with `error` naming the JSON path of each fault.
   static std::unique_ptr<Sprite> FromJsonText(std::string_view text, std::string& error);
+  // The same from a value already parsed (a sprite drawn inline in another file).
+  static std::unique_ptr<Sprite> FromJson(const Json& j, std::string& error);
   // A picture sprite of `image`, pivot at its centre. nullptr with `error` when the image is empty.
   static std::unique_ptr<Sprite> FromImage(Image image, std::string& error);
 

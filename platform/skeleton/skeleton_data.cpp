@@ -287,7 +287,7 @@ struct SkeletonReader {
       }
     } else {
       std::string error;
-      part->owned = Sprite::FromJsonText(inlineSprite.dump(), error);
+      part->owned = Sprite::FromJson(inlineSprite, error);
       if (!part->owned) {
         ReportSpriteErrors(error);
         return nullptr;

@@ -142,7 +142,7 @@ void SdlRenderer::Draw(const DrawList& list) {
   SDL_GetRendererOutputSize(_renderer, &w, &h);
   const Display output(w, h);
   DrawListWithSdl(_renderer, list, *_textures, output, _scratch);
-  _frame.CopyFrom(list);
+  _frame = &list;
   _last = list.Stats();
 }
 
@@ -153,7 +153,8 @@ void SdlRenderer::Present() {
 bool SdlRenderer::Screenshot(const std::string& path, std::string& error) {
   if (!_shot) _shot = std::make_unique<SoftwareFrame>();
   if (!_shot->Ok(&error)) return false;
-  _shot->Render(_frame);
+  static const DrawList kNothing;
+  _shot->Render(_frame ? *_frame : kNothing);
   return _shot->SavePng(path, error);
 }
 

@@ -70,13 +70,4 @@ DrawStats DrawList::Stats() const {
   return s;
 }
 
-void DrawList::CopyFrom(const DrawList& other) {
-  if (&other == this) return;
-  _vertices.assign(other._vertices.begin(), other._vertices.end());
-  _indices.assign(other._indices.begin(), other._indices.end());
-  _commands.assign(other._commands.begin(), other._commands.end());
-  _clearColor = other._clearColor;
-  _counters = other._counters;
-}
-
 }  // namespace platform

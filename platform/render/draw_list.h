@@ -74,8 +74,6 @@ class DrawList {
   // Emitters count what they drew here; Stats() adds the command and triangle counts.
   DrawStats& Counters() { return _counters; }
   DrawStats Stats() const;
-  // Copies `other` into this list, reusing this list's buffers.
-  void CopyFrom(const DrawList& other);
 
   const std::vector<DrawVertex>& Vertices() const { return _vertices; }
   const std::vector<uint32_t>& Indices() const { return _indices; }

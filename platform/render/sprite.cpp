@@ -245,7 +245,8 @@ std::unique_ptr<Sprite> Sprite::FromJsonText(std::string_view text, std::string&
   return FromJson(j, error);
 }
 
-std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error) {
+std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error,
+                                         std::initializer_list<std::string_view> alsoAllowed) {
   ReadContext ctx("");
   SpriteDesc desc;
   if (!j.is_object()) {
@@ -253,7 +254,7 @@ std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error) {
   } else {
     JsonFieldReader reader{j, ctx, {}};
     VisitFields(desc, reader);
-    reader.CheckUnknown({});
+    reader.CheckUnknown(alsoAllowed);
     Validate(j, desc, ctx);
   }
   if (!ctx.Ok()) {

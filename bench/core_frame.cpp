@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/platform.h"
 #include "platform/assets/assets.h"
+#include "platform/platform.h"
 #include "platform/skeleton/skeleton_data.h"
 #include "alloc_counter.h"
 

@@ -1,8 +1,13 @@
 // Frame cost of the engine core: one frame of 10,000 objects with one updating component each, an idle frame's
-// heap allocations, and Instantiate of a 50-object template with internal references.
+// heap allocations, Instantiate of a 50-object template with internal references, and parsing the two figures
+// of the first scene.
+#include <filesystem>
+
 #include <benchmark/benchmark.h>
 
+#include "platform/assets/assets.h"
 #include "platform/platform.h"
+#include "platform/skeleton/skeleton_data.h"
 #include "alloc_counter.h"
 
 namespace bench {
@@ -92,3 +97,25 @@ static void BM_Instantiate50(benchmark::State& state) {
   platform::ProcessState::Reset();
 }
 BENCHMARK(BM_Instantiate50)->Unit(benchmark::kMicrosecond);
+
+// Reading the two figures the first scene shows, from their text (the file read is outside the timing), with the
+// heap allocations each parse makes.
+static void BM_ParseChaseFigures(benchmark::State& state) {
+  std::vector<std::string> texts;
+  for (const char* name : {"ChasePolice", "ChaseThief"}) {
+    std::string text, error;
+    platform::Assets::ReadFile(
+        std::filesystem::path(PUZZLE_ASSET_DIR) / "Figures" / (std::string(name) + ".skeleton.json"), text, error);
+    texts.push_back(std::move(text));
+  }
+  const std::size_t before = bench::Allocations();
+  for (auto _ : state)
+    for (const std::string& text : texts) {
+      std::string error;
+      auto data = platform::SkeletonData::FromJsonText(text, error);
+      benchmark::DoNotOptimize(data.get());
+    }
+  state.counters["allocs_per_pass"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ParseChaseFigures)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // Frame drawing cost of a busy scene: 500 sprites and 50 polylines of 20 points. Measures the draw list build
 // (the engine's draw phase without a backend), the software raster of that list into the 720 x 1334 surface,
-// and whole idle frames, with the heap allocations each frame makes (expected 0 at steady state).
+// and whole idle frames, with the heap allocations each frame makes (expected 0 at steady state). Last, a frame of
+// 10,000 picture sprites that all move each frame: update, draw list and the headless renderer (goal <= 1 ms).
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/backend/headless_backend.h"
 #include "platform/backend/sdl_raster.h"
 #include "platform/platform.h"
 #include "platform/render/camera.h"
@@ -92,5 +94,43 @@ void BM_IdleFrame(benchmark::State& state) {
       static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+struct Drifter : Component {
+  float phase = 0;
+  void Update() override {
+    phase += Time::deltaTime;
+    Vec3 p = GetObject()->Position();
+    p.x += (phase - static_cast<float>(static_cast<int>(phase)) < 0.5f ? 0.01f : -0.01f);
+    GetObject()->SetPosition(p);
+  }
+};
+
+// 10,000 objects with a 4 x 4 white picture sprite each, every one moved by its own component every frame.
+void BM_Frame10kSprites(benchmark::State& state) {
+  ProcessState::Reset();
+  Image white;
+  white.width = white.height = 4;
+  white.rgba.assign(4 * 4 * 4, 255);
+  std::string error;
+  std::unique_ptr<Sprite> sprite = Sprite::FromImage(white, error);
+  Object::Create("Main Camera")->AddComponent<Camera>();
+  for (int i = 0; i < 10000; ++i) {
+    Object* o = Object::Create("Sprite");
+    o->SetPosition({-3.4f + 0.068f * static_cast<float>(i % 100), -6.4f + 0.128f * static_cast<float>(i / 100), 0});
+    o->AddComponent<SpriteRenderer>()->sprite = sprite.get();
+    o->AddComponent<Drifter>()->phase = 0.01f * static_cast<float>(i % 100);
+  }
+  HeadlessRenderer renderer;
+  RenderSystem::SetRenderer(&renderer);
+  Engine::StepFrames(3);
+  const uint64_t before = bench::Allocations();
+  for (auto _ : state) Engine::Step(1.f / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  state.counters["sprites_drawn"] = renderer.LastStats().sprites;
+  RenderSystem::SetRenderer(nullptr);
+  ProcessState::Reset();
+}
+BENCHMARK(BM_Frame10kSprites)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,7 +4,9 @@
 // during them are counted (global operator new is replaced here; an idle frame must allocate nothing).
 // Prints one JSON line. Goal: median <= 100 us, at least 10x cheaper than Godot 3.2.3's ~1,000 us (server
 // build) / 792 us (release runner) per frame on the peer's machine.
-//   bench_tweens [objects=N] [warmup=N] [frames=N]
+// With sprites=1 each object also carries a 4 x 4 white picture sprite and every frame builds the draw list and
+// hands it to the headless renderer (the peer's server build draws nothing, so this is the engine doing more).
+//   bench_tweens [objects=N] [warmup=N] [frames=N] [sprites=0|1]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,9 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
 
 // [SECTION] allocation counter: every global operator new of the process goes through here.
@@ -112,7 +119,20 @@ int main(int argc, char** argv) {
   const int objects = Arg(argc, argv, "objects", 2000);
   const int warmup = Arg(argc, argv, "warmup", 60);
   const int frames = Arg(argc, argv, "frames", 600);
+  const bool sprites = Arg(argc, argv, "sprites", 0) != 0;
   ProcessState::Reset();
+
+  std::unique_ptr<Sprite> sprite;
+  HeadlessRenderer renderer;
+  if (sprites) {
+    Image white;
+    white.width = white.height = 4;
+    white.rgba.assign(4 * 4 * 4, 255);
+    std::string error;
+    sprite = Sprite::FromImage(white, error);
+    Object::Create("Main Camera")->AddComponent<Camera>();
+    RenderSystem::SetRenderer(&renderer);
+  }
 
   Object* first = nullptr;
   constexpr int kCols = 50;
@@ -121,6 +141,7 @@ int main(int argc, char** argv) {
     const int row = i / kCols;
     const Vec3 a{10.f + static_cast<float>(i % kCols) * 20, 10.f + static_cast<float>(row) * 12, 0};
     o->SetPosition(a);
+    if (sprite) o->AddComponent<SpriteRenderer>()->sprite = sprite.get();
     const float leg = 0.5f + 0.01f * static_cast<float>(i % 100);  // 0.5 .. 1.49 s each way
     Tweens::Move(o, a + Vec3{100, 0, 0}, leg).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     if (!first) first = o;
@@ -143,14 +164,17 @@ int main(int argc, char** argv) {
   for (double v : us) sum += v;
   const double median = Quantile(us, 0.5);
   std::printf(
-      "{\"bench\": \"tweens\", \"engine\": \"pocket-puzzles platform\", \"objects\": %d, \"tweens\": %d, "
+      "{\"bench\": \"tweens\", \"engine\": \"pocket-puzzles platform\", \"objects\": %d, \"sprites\": %d, "
+      "\"tweens\": %d, "
       "\"warmup_frames\": %d, \"frames\": %d, \"frame_us_median\": %.2f, \"frame_us_p99\": %.2f, "
       "\"frame_us_mean\": %.2f, \"allocations_per_frame\": %.3f, \"object0_x\": %.4f, "
       "\"godot_server_median_us\": %.0f, \"godot_runner_median_us\": %.0f, \"x_cheaper_than_godot_server\": %.1f, "
       "\"x_cheaper_than_godot_runner\": %.1f}\n",
-      objects, Tweens::ActiveCount(), warmup, frames, median, Quantile(us, 0.99), sum / frames,
-      static_cast<double>(allocations) / frames, first ? first->Position().x : 0.f, kGodotServerMedianUs,
-      kGodotRunnerMedianUs, kGodotServerMedianUs / median, kGodotRunnerMedianUs / median);
+      objects, sprites ? static_cast<int>(renderer.LastStats().sprites) : 0, Tweens::ActiveCount(), warmup, frames,
+      median, Quantile(us, 0.99), sum / frames, static_cast<double>(allocations) / frames,
+      first ? first->Position().x : 0.f, kGodotServerMedianUs, kGodotRunnerMedianUs, kGodotServerMedianUs / median,
+      kGodotRunnerMedianUs / median);
+  RenderSystem::SetRenderer(nullptr);
   ProcessState::Reset();
   return allocations == 0 ? 0 : 1;
 }

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/backend/media_libs.h"
 #include "platform/core/debug.h"
 #include "platform/core/time.h"
 
@@ -14,6 +14,11 @@ namespace platform {
 namespace {
 
 constexpr int kChunkFrames = 1024;  // about 23 ms at 44.1 kHz: short enough for effects to start promptly
+
+// The mixer's functions; only reached while the device is open, which needed them.
+const media::MixerApi& Mix() {
+  return *media::Mixer();
+}
 
 int ToMixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * static_cast<float>(MIX_MAX_VOLUME)));
@@ -26,11 +31,12 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 bool SdlAudioDevice::TryOpen(std::string& error) {
+  if (!media::Mixer(&error)) return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+  if (Mix().OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
     error = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -38,11 +44,11 @@ bool SdlAudioDevice::TryOpen(std::string& error) {
   int frequency = 0;
   int channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  Mix().QuerySpec(&frequency, &format, &channels);
   _frequency = frequency;
   _outChannels = channels;
   _format = format;
-  _channels.assign(static_cast<std::size_t>(std::max(0, Mix_AllocateChannels(-1))), Channel{});
+  _channels.assign(static_cast<std::size_t>(std::max(0, Mix().AllocateChannels(-1))), Channel{});
   const char* driver = SDL_GetCurrentAudioDriver();
   _driver = driver ? driver : "";
   _open = true;
@@ -66,11 +72,11 @@ bool SdlAudioDevice::Open(std::string& error) {
 
 void SdlAudioDevice::Close() {
   if (!_open) return;
-  Mix_HaltChannel(-1);
-  for (auto& [clip, converted] : _chunks) Mix_FreeChunk(converted.chunk);
+  Mix().HaltChannel(-1);
+  for (auto& [clip, converted] : _chunks) Mix().FreeChunk(converted.chunk);
   _chunks.clear();
   _channels.clear();
-  Mix_CloseAudio();
+  Mix().CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   _driver.clear();
   _open = false;
@@ -97,7 +103,7 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
     Debug::LogError("Sound: '" + clip.Path() + "' converted to no samples (" + SDL_GetError() + ")");
     return nullptr;
   }
-  converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
+  converted.chunk = Mix().QuickLoad_RAW(converted.bytes.data(), static_cast<Uint32>(converted.bytes.size()));
   if (!converted.chunk) {
     Debug::LogError("Sound: cannot make a mixer chunk of '" + clip.Path() + "': " + Mix_GetError());
     return nullptr;
@@ -110,9 +116,9 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
 int SdlAudioDevice::FreeChannel() {
   // Mix_Playing counts held channels as busy, so a paused voice keeps its channel.
   for (std::size_t c = 0; c < _channels.size(); ++c)
-    if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (!Mix().Playing(static_cast<int>(c))) return static_cast<int>(c);
   const int had = static_cast<int>(_channels.size());
-  const int got = Mix_AllocateChannels(std::max(8, had * 2));
+  const int got = Mix().AllocateChannels(std::max(8, had * 2));
   if (got <= had) return -1;
   _channels.resize(static_cast<std::size_t>(got), Channel{});
   return had;
@@ -121,7 +127,7 @@ int SdlAudioDevice::FreeChannel() {
 int SdlAudioDevice::ChannelOf(VoiceId voice) const {
   if (voice == 0) return -1;
   for (std::size_t c = 0; c < _channels.size(); ++c)
-    if (_channels[c].voice == voice) return Mix_Playing(static_cast<int>(c)) ? static_cast<int>(c) : -1;
+    if (_channels[c].voice == voice) return Mix().Playing(static_cast<int>(c)) ? static_cast<int>(c) : -1;
   return -1;
 }
 
@@ -137,8 +143,8 @@ VoiceId SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     Debug::LogError("Sound: no mixer channel could be added for '" + clip.Path() + "': " + Mix_GetError());
     return 0;
   }
-  Mix_Volume(c, ToMixVolume(volume));  // before it starts, so no buffer goes out at the channel's old volume
-  if (Mix_PlayChannel(c, chunk, loop ? -1 : 0) < 0) {
+  Mix().Volume(c, ToMixVolume(volume));  // before it starts, so no buffer goes out at the channel's old volume
+  if (Mix().PlayChannel(c, chunk, loop ? -1 : 0) < 0) {
     Debug::LogError("Sound: '" + clip.Path() + "' did not start: " + Mix_GetError());
     return 0;
   }
@@ -155,17 +161,17 @@ VoiceId SdlAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
 void SdlAudioDevice::Stop(VoiceId voice) {
   const int c = ChannelOf(voice);
   if (c < 0) return;
-  Mix_HaltChannel(c);
+  Mix().HaltChannel(c);
   _channels[static_cast<std::size_t>(c)].voice = 0;
 }
 
 void SdlAudioDevice::SetVolume(VoiceId voice, float volume) {
-  if (const int c = ChannelOf(voice); c >= 0) Mix_Volume(c, ToMixVolume(volume));
+  if (const int c = ChannelOf(voice); c >= 0) Mix().Volume(c, ToMixVolume(volume));
 }
 
 float SdlAudioDevice::Volume(VoiceId voice) const {
   const int c = ChannelOf(voice);
-  return c < 0 ? 0.f : static_cast<float>(Mix_Volume(c, -1)) / static_cast<float>(MIX_MAX_VOLUME);
+  return c < 0 ? 0.f : static_cast<float>(Mix().Volume(c, -1)) / static_cast<float>(MIX_MAX_VOLUME);
 }
 
 void SdlAudioDevice::SetPaused(VoiceId voice, bool paused) {
@@ -174,10 +180,10 @@ void SdlAudioDevice::SetPaused(VoiceId voice, bool paused) {
   Channel& ch = _channels[static_cast<std::size_t>(c)];
   if (ch.held == paused) return;
   if (paused) {
-    Mix_Pause(c);
+    Mix().Pause(c);
     ch.heldAt = Time::unscaledTime;
   } else {
-    Mix_Resume(c);
+    Mix().Resume(c);
     ch.start += Time::unscaledTime - ch.heldAt;
   }
   ch.held = paused;
@@ -200,18 +206,18 @@ double SdlAudioDevice::Position(VoiceId voice) const {
 
 void SdlAudioDevice::Update() {
   for (std::size_t c = 0; c < _channels.size(); ++c)
-    if (_channels[c].voice != 0 && !Mix_Playing(static_cast<int>(c))) _channels[c].voice = 0;
+    if (_channels[c].voice != 0 && !Mix().Playing(static_cast<int>(c))) _channels[c].voice = 0;
 }
 
 void SdlAudioDevice::ForgetClip(const AudioClip& clip) {
   auto it = _chunks.find(&clip);
   for (std::size_t c = 0; c < _channels.size(); ++c)
     if (_channels[c].voice != 0 && _channels[c].clip == &clip) {
-      Mix_HaltChannel(static_cast<int>(c));
+      Mix().HaltChannel(static_cast<int>(c));
       _channels[c].voice = 0;
     }
   if (it == _chunks.end()) return;
-  Mix_FreeChunk(it->second.chunk);  // also halts any channel still on it
+  Mix().FreeChunk(it->second.chunk);  // also halts any channel still on it
   _chunks.erase(it);
 }
 

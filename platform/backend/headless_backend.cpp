@@ -18,7 +18,7 @@ void HeadlessRenderer::UnregisterTexture(TextureId id) {
 }
 
 void HeadlessRenderer::Draw(const DrawList& list) {
-  _frame.CopyFrom(list);
+  _frame = &list;
   _last = list.Stats();
   ++_totals.frames;
   _totals.commands += _last.commands;
@@ -28,9 +28,14 @@ void HeadlessRenderer::Draw(const DrawList& list) {
   _totals.texts += _last.texts;
 }
 
+const DrawList& HeadlessRenderer::LastFrame() const {
+  static const DrawList kNothing;
+  return _frame ? *_frame : kNothing;
+}
+
 SoftwareFrame& HeadlessRenderer::Raster() {
   if (!_raster) _raster = std::make_unique<SoftwareFrame>();
-  _raster->Render(_frame);
+  _raster->Render(LastFrame());
   return *_raster;
 }
 

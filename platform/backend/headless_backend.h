@@ -1,8 +1,8 @@
 // Headless backends: everything the window backends do except showing anything.
 // Implements: a fixed 720 x 1334 window (scale 1, no bars) that closes on request; an input source fed by
-// Inject; a renderer that keeps the last frame's list and draw statistics (per frame and running totals) and
-// renders a screenshot with SDL's software renderer on request.
-// Lacks: a visible window, vsync and real device input; frames are not rasterised unless a screenshot asks.
+// Inject; a renderer that keeps a view of the last frame's list (no copy) and draw statistics (per frame and running
+// totals) and renders a screenshot with SDL's software renderer on request. Lacks: a visible window, vsync and real
+// device input; frames are not rasterised unless a screenshot asks.
 #pragma once
 
 #include <memory>
@@ -57,12 +57,14 @@ class HeadlessRenderer : public Renderer {
   const DrawTotals& Totals() const { return _totals; }
   std::size_t TextureCount() const { return _textureCount; }
   uint64_t PresentCount() const { return _presented; }
-  const DrawList& LastFrame() const { return _frame; }
+  // The list last handed to Draw (which must outlive its use here, as the drawing system's list does); an empty
+  // list before the first frame.
+  const DrawList& LastFrame() const;
   // Rasterises the last frame (made on first use); what Screenshot writes.
   SoftwareFrame& Raster();
 
  private:
-  DrawList _frame;
+  const DrawList* _frame = nullptr;
   DrawStats _last;
   DrawTotals _totals;
   std::size_t _textureCount = 0;

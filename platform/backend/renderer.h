@@ -17,7 +17,8 @@ class Renderer {
   virtual void RegisterTexture(TextureId id, const Image& image) = 0;
   // Forgets the texture of `id`; unknown ids are ignored.
   virtual void UnregisterTexture(TextureId id) = 0;
-  // Draws this frame's list (cleared to its clear colour first). The list may be reused after the call.
+  // Draws this frame's list (cleared to its clear colour first). The list must stay as it is until the next Draw:
+  // a renderer may keep a view of it for screenshots (the drawing system's own list does stay).
   virtual void Draw(const DrawList& list) = 0;
   // Shows the drawn frame (a window backend waits for vsync here).
   virtual void Present() = 0;

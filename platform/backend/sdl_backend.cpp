@@ -1,7 +1,6 @@
 #include "platform/backend/sdl_backend.h"
 
-#include <SDL_image.h>
-
+#include "platform/backend/media_libs.h"
 #include "platform/core/debug.h"
 #include "platform/input/keyboard.h"
 
@@ -146,9 +145,15 @@ void SdlWindow::GetRect(int& x, int& y, int& w, int& h) const {
 }
 
 bool SdlWindow::SetIcon(const std::string& pngFile) {
-  SDL_Surface* icon = IMG_Load(pngFile.c_str());
+  std::string error;
+  const media::ImageApi* images = media::Images(&error);
+  if (!images) {
+    Debug::LogWarning("window: no icon: " + error);
+    return false;
+  }
+  SDL_Surface* icon = images->Load(pngFile.c_str());
   if (!icon) {
-    Debug::LogWarning("window: no icon from " + pngFile + ": " + IMG_GetError());
+    Debug::LogWarning("window: no icon from " + pngFile + ": " + SDL_GetError());
     return false;
   }
   SDL_SetWindowIcon(_window, icon);
@@ -221,7 +226,7 @@ void SdlRenderer::Draw(const DrawList& list) {
   SDL_GetRendererOutputSize(_renderer, &w, &h);
   const Display output(w, h);
   DrawListWithSdl(_renderer, list, *_textures, output, _scratch);
-  _frame.CopyFrom(list);
+  _frame = &list;
   _last = list.Stats();
 }
 
@@ -232,7 +237,8 @@ void SdlRenderer::Present() {
 bool SdlRenderer::Screenshot(const std::string& path, std::string& error) {
   if (!_shot) _shot = std::make_unique<SoftwareFrame>();
   if (!_shot->Ok(&error)) return false;
-  _shot->Render(_frame);
+  static const DrawList kNothing;
+  _shot->Render(_frame ? *_frame : kNothing);
   return _shot->SavePng(path, error);
 }
 

@@ -100,7 +100,7 @@ class SdlRenderer : public Renderer {
   bool _vsync = false;
   std::unique_ptr<SdlTextureSet> _textures;
   std::vector<SDL_Vertex> _scratch;
-  DrawList _frame;  // kept for screenshots
+  const DrawList* _frame = nullptr;  // the last frame's list, for screenshots (not copied)
   DrawStats _last;
   std::unique_ptr<SoftwareFrame> _shot;
 };

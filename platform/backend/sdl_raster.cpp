@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <SDL_image.h>
-
+#include "platform/backend/media_libs.h"
 #include "platform/render/textures.h"
 
 namespace platform {
@@ -123,7 +122,13 @@ bool SoftwareFrame::SavePng(const std::string& path, std::string& error) {
     error = _error;
     return false;
   }
-  if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+  std::string why;
+  const media::ImageApi* img = media::Images(&why);
+  if (!img) {
+    error = "cannot write " + path + ": " + why;
+    return false;
+  }
+  if (img->SavePNG(_surface, path.c_str()) != 0) {
     error = "cannot write " + path + ": " + IMG_GetError();
     return false;
   }

@@ -74,6 +74,14 @@ class Component {
   // The app went to the background (true) or came back (false).
   virtual void OnApplicationPause(bool /*paused*/) {}
 
+  // What the drawing system walks for, told by the drawing base classes so that the per-frame walk needs no
+  // casts: the component may be statically cast to the class its role names.
+  enum class DrawRole : uint8_t { None, WorldRenderer, Graphic, Canvas, CanvasGroup, Outline };
+  DrawRole GetDrawRole() const { return _drawRole; }
+
+ protected:
+  explicit Component(DrawRole role) : _drawRole(role) {}
+
  private:
   friend class Engine;
   friend class Object;
@@ -92,6 +100,7 @@ class Component {
   bool _live = false;  // OnEnable called, OnDisable not yet
   bool _started = false;
   bool _destroyed = false;
+  DrawRole _drawRole = DrawRole::None;
 };
 
 }  // namespace platform

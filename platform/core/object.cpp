@@ -10,19 +10,6 @@ namespace platform {
 
 // [SECTION] transform math
 
-Affine2D Affine2D::operator*(const Affine2D& o) const {
-  Affine2D r;
-  r.a = a * o.a + c * o.b;
-  r.b = b * o.a + d * o.b;
-  r.c = a * o.c + c * o.d;
-  r.d = b * o.c + d * o.d;
-  r.tx = a * o.tx + c * o.ty + tx;
-  r.ty = b * o.tx + d * o.ty + ty;
-  r.z = z + zScale * o.z;
-  r.zScale = zScale * o.zScale;
-  return r;
-}
-
 Affine2D Affine2D::Inverse() const {
   Affine2D r;
   const float det = a * d - b * c;
@@ -149,6 +136,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   std::unique_ptr<Object> self = std::move(*it);
   from.erase(it);
   _parent = parent;
+  MarkWorldDirty();
   (parent ? parent->_children : scene->_roots).push_back(std::move(self));
   if (scene != _scene) SetSceneRecursive(scene);
 
@@ -158,6 +146,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     Vec3 ps = parent ? parent->LossyScale() : Vec3::One();
     auto div = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
     _localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    MarkWorldDirty();
   }
   const bool now = ActiveInHierarchy();
   if (was != now) Engine::OnActivation(*this, now);
@@ -213,7 +202,8 @@ std::string Object::Path() const {
 
 Affine2D Object::LocalMatrix() const {
   const float rad = _localRotation * mathf::kDeg2Rad;
-  const float cs = std::cos(rad), sn = std::sin(rad);
+  // Most objects never turn: skip the trigonometry (sin keeps the sign of a zero angle, as std::sin does).
+  const float cs = rad == 0 ? 1.f : std::cos(rad), sn = rad == 0 ? rad : std::sin(rad);
   Affine2D m;
   m.a = cs * _localScale.x;
   m.b = sn * _localScale.x;
@@ -226,8 +216,18 @@ Affine2D Object::LocalMatrix() const {
   return m;
 }
 
+void Object::MarkWorldDirty() {
+  if (_worldDirty) return;
+  _worldDirty = true;
+  for (auto& child : _children) child->MarkWorldDirty();
+}
+
 Affine2D Object::WorldMatrix() const {
-  return _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  if (_worldDirty) {
+    _worldMatrix = _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+    _worldDirty = false;
+  }
+  return _worldMatrix;
 }
 
 Vec3 Object::Position() const {
@@ -237,6 +237,7 @@ Vec3 Object::Position() const {
 
 void Object::SetPosition(Vec3 world) {
   _localPosition = _parent ? _parent->WorldMatrix().Inverse().Apply(world) : world;
+  MarkWorldDirty();
 }
 
 float Object::Rotation() const {
@@ -247,6 +248,7 @@ float Object::Rotation() const {
 
 void Object::SetRotation(float worldDegrees) {
   _localRotation = worldDegrees - (_parent ? _parent->Rotation() : 0.f);
+  MarkWorldDirty();
 }
 
 Vec3 Object::LossyScale() const {
@@ -356,6 +358,7 @@ Object* InstantiateImpl(const Object* original, Object* parent, Scene* scene) {
   if (parent) scene = parent->_scene;
   if (!scene) scene = &Engine::ActiveScene();
   root->_parent = parent;
+  root->MarkWorldDirty();
   (parent ? parent->_children : scene->_roots).push_back(std::move(copy));
   root->SetSceneRecursive(scene);
   if (root->ActiveInHierarchy()) Engine::OnActivation(*root, true);

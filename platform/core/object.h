@@ -31,7 +31,18 @@ struct Affine2D {
   float z = 0, zScale = 1;
   Vec3 Apply(Vec3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, z + zScale * p.z}; }
   Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-  Affine2D operator*(const Affine2D& o) const;
+  Affine2D operator*(const Affine2D& o) const {
+    Affine2D r;
+    r.a = a * o.a + c * o.b;
+    r.b = b * o.a + d * o.b;
+    r.c = a * o.c + c * o.d;
+    r.d = b * o.c + d * o.d;
+    r.tx = a * o.tx + c * o.ty + tx;
+    r.ty = b * o.tx + d * o.ty + ty;
+    r.z = z + zScale * o.z;
+    r.zScale = zScale * o.zScale;
+    return r;
+  }
   Affine2D Inverse() const;
 };
 
@@ -82,13 +93,23 @@ class Object {
   // True when this is `other` or lies under it.
   bool IsChildOf(const Object* other) const;
 
-  // Transform. World values are derived from the parent chain.
+  // Transform. World values are derived from the parent chain; the world matrix is cached and every change of a
+  // local value or of the parent marks this object's subtree for recomputing.
   Vec3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(Vec3 p) { _localPosition = p; }
+  void SetLocalPosition(Vec3 p) {
+    _localPosition = p;
+    MarkWorldDirty();
+  }
   float LocalRotation() const { return _localRotation; }
-  void SetLocalRotation(float degrees) { _localRotation = degrees; }
+  void SetLocalRotation(float degrees) {
+    _localRotation = degrees;
+    MarkWorldDirty();
+  }
   Vec3 LocalScale() const { return _localScale; }
-  void SetLocalScale(Vec3 s) { _localScale = s; }
+  void SetLocalScale(Vec3 s) {
+    _localScale = s;
+    MarkWorldDirty();
+  }
   Vec3 Position() const;
   void SetPosition(Vec3 world);
   float Rotation() const;
@@ -136,6 +157,9 @@ class Object {
   friend void DontDestroyOnLoad(Object* obj);
   template <class F>
   bool VisitComponents(bool includeInactive, F&& f) const;
+  // A dirty object's descendants are all dirty (a matrix is only cleaned after its parent's), so marking stops at
+  // the first object that is dirty already.
+  void MarkWorldDirty();
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -153,6 +177,8 @@ class Object {
   Vec3 _localPosition;
   float _localRotation = 0;
   Vec3 _localScale = Vec3::One();
+  mutable Affine2D _worldMatrix;
+  mutable bool _worldDirty = true;
 };
 
 // [SECTION] world-level operations

@@ -11,6 +11,18 @@
 
 namespace platform {
 
+// The finished triangles of one AddMesh call (design pixels, final colours) and what they were made from, so a
+// drawer whose mesh, matrix, colour and clip are unchanged appends the same triangles without redoing them.
+struct MeshCache {
+  const Mesh* source = nullptr;
+  std::size_t sourceVertices = 0, sourceIndices = 0;
+  Affine2D toDesign;
+  Color tint;
+  float clipMaxX = 0;
+  bool valid = false;
+  Mesh drawn;
+};
+
 class DrawContext {
  public:
   DrawContext(DrawList& list, const Affine2D& worldToDesign) : _list(list), _worldToDesign(worldToDesign) {}
@@ -27,6 +39,9 @@ class DrawContext {
   // only the part of the mesh left of x = clipMaxX (in mesh space) is drawn (horizontal fills).
   void AddMesh(const Mesh& mesh, const Affine2D& toDesign, Color tint, const Color* replaceRgb = nullptr,
                float clipMaxX = -1);
+  // AddMesh without an outline colour, through `cache`: rebuilt only when the mesh, matrix, tint (with Alpha())
+  // or clip differ from what the cache was made from.
+  void AddMeshCached(MeshCache& cache, const Mesh& mesh, const Affine2D& toDesign, Color tint, float clipMaxX = -1);
   // A textured quad: corners in order top-left, top-right, bottom-right, bottom-left (mesh space) through
   // `toDesign`.
   void AddQuad(TextureId texture, const Vec2 corners[4], const Affine2D& toDesign, Color color);

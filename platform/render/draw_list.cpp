@@ -1,22 +1,50 @@
 #include "platform/render/draw_list.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void DrawList::AddTriangles(TextureId texture, const DrawVertex* vertices, uint32_t vertexCount,
                             const uint32_t* indices, uint32_t indexCount) {
-  if (vertexCount == 0 || indexCount < 3) return;
-  const uint32_t base = static_cast<uint32_t>(_vertices.size());
-  _vertices.insert(_vertices.end(), vertices, vertices + vertexCount);
+  if (DrawVertex* out = AddTrianglesInPlace(texture, vertexCount, indices, indexCount))
+    std::copy(vertices, vertices + vertexCount, out);
+}
+
+DrawVertex* DrawList::AddTrianglesInPlace(TextureId texture, uint32_t vertexCount, const uint32_t* indices,
+                                          uint32_t indexCount) {
+  if (vertexCount == 0 || indexCount < 3) return nullptr;
+  const std::size_t base = _vertices.size();
+  _vertices.resize(base + vertexCount);
+  AddIndices(texture, static_cast<uint32_t>(base), vertexCount, indices, indexCount);
+  return _vertices.data() + base;
+}
+
+void DrawList::AddIndices(TextureId texture, uint32_t b, uint32_t vertexCount, const uint32_t* indices,
+                          uint32_t indexCount) {
   if (_commands.empty() || _commands.back().texture != texture)
     _commands.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
-  for (uint32_t i = 0; i + 2 < indexCount; i += 3) {
+  const std::size_t first = _indices.size();
+  const uint32_t triangles = indexCount / 3;
+  _indices.resize(first + std::size_t{triangles} * 3);
+  uint32_t* out = _indices.data() + first;
+  for (uint32_t i = 0; i < triangles * 3; i += 3) {
     // Indices past the vertices would read out of bounds in the backend: drop the triangle.
     if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;
-    _indices.push_back(base + indices[i]);
-    _indices.push_back(base + indices[i + 1]);
-    _indices.push_back(base + indices[i + 2]);
-    _commands.back().indexCount += 3;
+    out[0] = b + indices[i];
+    out[1] = b + indices[i + 1];
+    out[2] = b + indices[i + 2];
+    out += 3;
   }
+  const auto kept = static_cast<uint32_t>(out - (_indices.data() + first));
+  _indices.resize(first + kept);
+  _commands.back().indexCount += kept;
+}
+
+void DrawList::AppendIndices(TextureId texture, uint32_t base, const uint32_t* indices, uint32_t count) {
+  if (_commands.empty() || _commands.back().texture != texture)
+    _commands.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
+  for (uint32_t i = 0; i < count; ++i) _indices.push_back(base + indices[i]);
+  _commands.back().indexCount += count;
 }
 
 void DrawList::AddQuad(TextureId texture, const Vec2 corners[4], Color color) {
@@ -40,15 +68,6 @@ DrawStats DrawList::Stats() const {
   s.commands = static_cast<uint32_t>(_commands.size());
   s.triangles = static_cast<uint32_t>(_indices.size() / 3);
   return s;
-}
-
-void DrawList::CopyFrom(const DrawList& other) {
-  if (&other == this) return;
-  _vertices.assign(other._vertices.begin(), other._vertices.end());
-  _indices.assign(other._indices.begin(), other._indices.end());
-  _commands.assign(other._commands.begin(), other._commands.end());
-  _clearColor = other._clearColor;
-  _counters = other._counters;
 }
 
 }  // namespace platform

@@ -44,6 +44,25 @@ class DrawList {
   // merge into one command.
   void AddTriangles(TextureId texture, const DrawVertex* vertices, uint32_t vertexCount, const uint32_t* indices,
                     uint32_t indexCount);
+  // The same, with the vertices written by the caller: returns where the `vertexCount` vertices go (valid until
+  // the next append), or nullptr when there is nothing to draw.
+  DrawVertex* AddTrianglesInPlace(TextureId texture, uint32_t vertexCount, const uint32_t* indices,
+                                  uint32_t indexCount);
+  // Raw appends for drawers that replay triangles made earlier: vertices as they are, then triangles whose
+  // indices (valid already) are offset by `base`. A command is started for `texture` as AddTriangles would.
+  void AppendVertices(const DrawVertex* vertices, uint32_t count) {
+    _vertices.insert(_vertices.end(), vertices, vertices + count);
+  }
+  void AppendIndices(TextureId texture, uint32_t base, const uint32_t* indices, uint32_t count);
+  // The same, with vertex i made by `make(i)` as it is appended.
+  template <class F>
+  void AddTrianglesWith(TextureId texture, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount,
+                        F&& make) {
+    if (vertexCount == 0 || indexCount < 3) return;
+    _vertices.reserve(_vertices.size() + vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) _vertices.push_back(make(i));
+    AddIndices(texture, static_cast<uint32_t>(_vertices.size()) - vertexCount, vertexCount, indices, indexCount);
+  }
   // A quad from four corners in order (top-left, top-right, bottom-right, bottom-left) with the whole texture.
   void AddQuad(TextureId texture, const Vec2 corners[4], Color color);
   // Drops the content and the counters, keeping the buffers' capacity (an idle frame allocates nothing).
@@ -55,14 +74,15 @@ class DrawList {
   // Emitters count what they drew here; Stats() adds the command and triangle counts.
   DrawStats& Counters() { return _counters; }
   DrawStats Stats() const;
-  // Copies `other` into this list, reusing this list's buffers.
-  void CopyFrom(const DrawList& other);
 
   const std::vector<DrawVertex>& Vertices() const { return _vertices; }
   const std::vector<uint32_t>& Indices() const { return _indices; }
   const std::vector<DrawCommand>& Commands() const { return _commands; }
 
  private:
+  // Appends the triangles of `indices` over the vertices from `base` on (dropping any that index past them).
+  void AddIndices(TextureId texture, uint32_t base, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount);
+
   std::vector<DrawVertex> _vertices;
   std::vector<uint32_t> _indices;
   std::vector<DrawCommand> _commands;

@@ -70,7 +70,9 @@ struct State {
   bool installed = false;
   Renderer* renderer = nullptr;
   DrawList frame;
-  std::vector<WorldItem> world;
+  std::vector<WorldItem> walked;  // this frame's world renderers in hierarchy order
+  std::vector<WorldItem> lastWalked;
+  std::vector<WorldItem> world;  // lastWalked by sortingOrder, then hierarchy order
   std::vector<CanvasItem> canvases;
   std::vector<UiItem> ui;
   uint32_t seq = 0;
@@ -85,41 +87,63 @@ const bool kReset = ProcessState::OnReset([] {
   State& s = S();
   s.installed = false;
   s.frame.Clear();
+  s.walked.clear();
+  s.lastWalked.clear();
   s.world.clear();
   s.canvases.clear();
   s.ui.clear();
 });
 
-// Depth-first over active objects: world renderers everywhere, graphics under the first canvas on the path.
+// Depth-first over active objects: world renderers everywhere, graphics under the first canvas on the path. The
+// components say their drawing role, so no cast is needed.
 void Walk(Object* o, int canvas, float alpha) {
   State& s = S();
   if (!o || o->IsDestroyed() || !o->ActiveSelf()) return;
   const int n = o->ComponentCount();
+  bool draws = false;
   for (int i = 0; i < n; ++i) {
     Component* c = o->ComponentAt(i);
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (canvas < 0) {
-      if (dynamic_cast<ui::Canvas*>(c)) {
-        auto* cv = static_cast<ui::Canvas*>(c);
-        canvas = static_cast<int>(s.canvases.size());
-        s.canvases.push_back({cv->sortingOrder, s.seq++, static_cast<uint32_t>(s.ui.size()), 0});
-      }
+    if (!c || c->GetDrawRole() == Component::DrawRole::None || !c->IsActiveAndEnabled()) continue;
+    switch (c->GetDrawRole()) {
+      case Component::DrawRole::Canvas:
+        if (canvas < 0) {
+          canvas = static_cast<int>(s.canvases.size());
+          s.canvases.push_back(
+              {static_cast<ui::Canvas*>(c)->sortingOrder, s.seq++, static_cast<uint32_t>(s.ui.size()), 0});
+        }
+        break;
+      case Component::DrawRole::CanvasGroup:
+        alpha *= std::clamp(static_cast<ui::CanvasGroup*>(c)->alpha, 0.f, 1.f);
+        break;
+      case Component::DrawRole::WorldRenderer:
+      case Component::DrawRole::Graphic:
+        draws = true;
+        break;
+      default:
+        break;
     }
-    if (auto* g = dynamic_cast<ui::CanvasGroup*>(c)) alpha *= std::clamp(g->alpha, 0.f, 1.f);
   }
-  for (int i = 0; i < n; ++i) {
-    Component* c = o->ComponentAt(i);
-    if (!c || !c->IsActiveAndEnabled()) continue;
-    if (auto* r = dynamic_cast<WorldRenderer*>(c)) {
-      s.world.push_back({r->sortingOrder, s.seq++, r});
-    } else if (canvas >= 0) {
-      if (auto* g = dynamic_cast<ui::Graphic*>(c)) {
-        s.ui.push_back({g, alpha});
+  if (draws)
+    for (int i = 0; i < n; ++i) {
+      Component* c = o->ComponentAt(i);
+      if (!c || !c->IsActiveAndEnabled()) continue;
+      if (c->GetDrawRole() == Component::DrawRole::WorldRenderer) {
+        auto* r = static_cast<WorldRenderer*>(c);
+        s.walked.push_back({r->sortingOrder, s.seq++, r});
+      } else if (canvas >= 0 && c->GetDrawRole() == Component::DrawRole::Graphic) {
+        s.ui.push_back({static_cast<ui::Graphic*>(c), alpha});
         ++s.canvases[static_cast<std::size_t>(canvas)].count;
       }
     }
-  }
   for (int i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), canvas, alpha);
+}
+
+// True when the walk met the same renderers with the same sorting orders as last frame: the sorted order stands.
+bool SameAsLastWalk(const State& s) {
+  if (s.walked.size() != s.lastWalked.size()) return false;
+  for (std::size_t i = 0; i < s.walked.size(); ++i)
+    if (s.walked[i].renderer != s.lastWalked[i].renderer || s.walked[i].order != s.lastWalked[i].order) return false;
+  return true;
 }
 
 void WalkScene(Scene& scene) {
@@ -162,7 +186,7 @@ const DrawList& RenderSystem::LastFrame() {
 void RenderSystem::BuildFrame(DrawList& list) {
   State& s = S();
   list.Clear();
-  s.world.clear();
+  s.walked.clear();
   s.canvases.clear();
   s.ui.clear();
   s.seq = 0;
@@ -172,9 +196,13 @@ void RenderSystem::BuildFrame(DrawList& list) {
   WalkScene(Engine::KeptScene());
 
   DrawContext ctx(list, cam->WorldToScreenMatrix());
-  std::sort(s.world.begin(), s.world.end(), [](const WorldItem& a, const WorldItem& b) {
-    return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-  });
+  if (!SameAsLastWalk(s)) {
+    s.lastWalked.swap(s.walked);
+    s.world.assign(s.lastWalked.begin(), s.lastWalked.end());
+    std::sort(s.world.begin(), s.world.end(), [](const WorldItem& a, const WorldItem& b) {
+      return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
+  }
   for (const WorldItem& w : s.world) w.renderer->Draw(ctx);
 
   std::sort(s.canvases.begin(), s.canvases.end(), [](const CanvasItem& a, const CanvasItem& b) {

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "platform/assets/assets.h"
+#include "platform/backend/media_libs.h"
 #include "platform/render/textures.h"
 #include "platform/text/text_rasterizer.h"
 
@@ -198,7 +198,13 @@ std::string JoinErrors(const ReadContext& ctx) {
 std::unique_ptr<Asset> LoadSpriteFile(const std::filesystem::path& file, std::string& error) {
   const std::string name = file.filename().string();
   if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
-    SDL_Surface* raw = IMG_Load(file.string().c_str());
+    std::string why;
+    const media::ImageApi* pictures = media::Images(&why);
+    if (!pictures) {
+      error = "cannot be read: " + why;
+      return nullptr;
+    }
+    SDL_Surface* raw = pictures->Load(file.string().c_str());
     if (!raw) {
       error = std::string("is not a readable picture: ") + IMG_GetError();
       return nullptr;
@@ -246,6 +252,11 @@ std::unique_ptr<Sprite> Sprite::FromJsonText(std::string_view text, std::string&
     error = std::string("is not valid JSON: ") + e.what();
     return nullptr;
   }
+  return FromJson(j, error);
+}
+
+std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error,
+                                         std::initializer_list<std::string_view> alsoAllowed) {
   ReadContext ctx("");
   SpriteDesc desc;
   if (!j.is_object()) {
@@ -253,7 +264,7 @@ std::unique_ptr<Sprite> Sprite::FromJsonText(std::string_view text, std::string&
   } else {
     JsonFieldReader reader{j, ctx, {}};
     VisitFields(desc, reader);
-    reader.CheckUnknown({});
+    reader.CheckUnknown(alsoAllowed);
     Validate(j, desc, ctx);
   }
   if (!ctx.Ok()) {

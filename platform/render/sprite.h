@@ -13,6 +13,7 @@
 // The pivot is a fraction of the size from the top-left (0.5, 0.5: the centre). Fill colours default to white.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ class Sprite : public Asset {
 
   // Parses a vector sprite; nullptr with `error` naming the JSON path of each fault.
   static std::unique_ptr<Sprite> FromJsonText(std::string_view text, std::string& error);
+  // The same from a value already parsed (a sprite drawn inline in another file), whose members may also include
+  // `alsoAllowed` (the other file's own).
+  static std::unique_ptr<Sprite> FromJson(const Json& j, std::string& error,
+                                          std::initializer_list<std::string_view> alsoAllowed = {});
   // A picture sprite of `image`, pivot at its centre. nullptr with `error` when the image is empty.
   static std::unique_ptr<Sprite> FromImage(Image image, std::string& error);
 

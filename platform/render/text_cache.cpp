@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/core/process_state.h"
@@ -12,14 +13,16 @@ namespace platform {
 namespace {
 
 struct Entry {
-  TextTexture tex;
+  TextTexture tex;  // first, so that a kept TextTexture* leads back to its entry
   int64_t lastFrame = 0;
 };
+static_assert(std::is_standard_layout_v<Entry>);
 
 struct State {
   std::unordered_map<std::string, Entry> entries;
   std::string key;  // reused lookup buffer
   int64_t lastSweep = 0;
+  uint64_t generation = 1;
 };
 
 State& S() {
@@ -32,6 +35,7 @@ void DropAll() {
   for (auto& [key, e] : s.entries) Textures::Release(e.tex.texture);
   s.entries.clear();
   s.lastSweep = 0;
+  ++s.generation;
 }
 
 const bool kReset = ProcessState::OnReset(DropAll);
@@ -79,10 +83,19 @@ void TextCache::EndFrame() {
     if (Time::frameCount - it->second.lastFrame > kKeepFrames || it->second.lastFrame > Time::frameCount) {
       Textures::Release(it->second.tex.texture);
       it = s.entries.erase(it);
+      ++s.generation;
     } else {
       ++it;
     }
   }
+}
+
+uint64_t TextCache::Generation() {
+  return S().generation;
+}
+
+void TextCache::Touch(const TextTexture* texture) {
+  if (texture) reinterpret_cast<Entry*>(const_cast<TextTexture*>(texture))->lastFrame = Time::frameCount;
 }
 
 std::size_t TextCache::Count() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/render/draw_list.h"
@@ -21,6 +22,10 @@ class TextCache {
  public:
   // The texture of `utf8` in `style`, made now if needed; nullptr for empty text. Valid until EndFrame.
   static const TextTexture* Get(std::string_view utf8, const TextStyle& style);
+  // Drawers that keep the answer of Get across frames: it stays valid while Generation() is unchanged (it moves
+  // whenever an entry is dropped), and Touch counts it as used this frame, as Get would.
+  static uint64_t Generation();
+  static void Touch(const TextTexture* texture);
   // Called once a frame by the drawing system: forgets entries unused for kKeepFrames frames.
   static void EndFrame();
   static std::size_t Count();

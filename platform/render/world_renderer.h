@@ -10,6 +10,7 @@ namespace platform {
 
 class WorldRenderer : public Component {
  public:
+  WorldRenderer() : Component(DrawRole::WorldRenderer) {}
   int sortingOrder = 0;  // higher draws later (on top)
 
   // Appends this renderer's triangles; called only while it is enabled on an object active in the hierarchy.

@@ -260,17 +260,19 @@ struct SkeletonReader {
     Optional(a, "rotation", rotation);
     Optional(a, "scaleX", sx);
     Optional(a, "scaleY", sy);
-    Json inlineSprite = Json::object();
+    bool drawsInline = false, unknown = false;
     for (auto it = a.begin(); it != a.end(); ++it) {
       if (Contains(kPlacementMembers, it.key())) continue;
-      if (Contains(kInlineSpriteMembers, it.key()))
-        inlineSprite[it.key()] = *it;
-      else
+      if (Contains(kInlineSpriteMembers, it.key())) {
+        drawsInline = true;
+      } else {
         Error(it.key(), "unknown field (an attachment has x, y, rotation, scaleX, scaleY, and a sprite or shapes)");
+        unknown = true;
+      }
     }
     if (a.contains("sprite")) {
       PathScope scope(ctx, "sprite");
-      if (!inlineSprite.empty()) {
+      if (drawsInline) {
         ctx.Error("an attachment names a sprite or draws inline shapes, not both");
         return nullptr;
       }
@@ -287,7 +289,16 @@ struct SkeletonReader {
       }
     } else {
       std::string error;
-      part->owned = Sprite::FromJsonText(inlineSprite.dump(), error);
+      if (!unknown) {
+        // The attachment itself is the sprite's description, its placement members aside: no copy.
+        part->owned = Sprite::FromJson(a, error, kPlacementMembers);
+      } else {
+        // Only the sprite's own members, so its errors come on top of the unknown fields rather than repeat them.
+        Json inlineSprite = Json::object();
+        for (auto it = a.begin(); it != a.end(); ++it)
+          if (Contains(kInlineSpriteMembers, it.key())) inlineSprite[it.key()] = *it;
+        part->owned = Sprite::FromJson(inlineSprite, error);
+      }
       if (!part->owned) {
         ReportSpriteErrors(error);
         return nullptr;

@@ -80,10 +80,18 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
     return false;
   }
   bool any = false;
+  // Several roles may name one family: fontconfig is asked once for each family (each match costs about 0.5 ms).
+  std::map<std::string, std::array<FaceId, 2>, std::less<>> resolved;
   for (int role = 0; role < kRoleCount; ++role) {
     const std::string& family = families[static_cast<std::size_t>(role)];
     auto& faces = _roleFaces[static_cast<std::size_t>(role)];
     faces = {kNoFace, kNoFace};
+    if (auto done = resolved.find(family); done != resolved.end()) {
+      faces = done->second;
+      any = any || faces[0] != kNoFace;
+      continue;
+    }
+    resolved[family] = faces;
     FcPattern* regular = Match(family, false);
     if (!regular) continue;
     const bool found = HasFamily(regular, family);
@@ -120,6 +128,7 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
       }
     }
     if (faces[1] == kNoFace) faces[1] = AddFace(file, index, matchedFamily, true);
+    resolved[family] = faces;
     any = true;
   }
   // A face that fontconfig lists but SDL_ttf cannot open is as good as none.

@@ -34,6 +34,7 @@ struct TextStyle {
   float maxWidth = 0;                   // design pixels; 0 = no wrapping
   float lineSpacing = 1;                // multiple of the line height, more than 0
   TextLanguage language = TextLanguage::InEffect;
+  bool operator==(const TextStyle&) const = default;
 };
 
 // The font families the text layer asks fontconfig for, one per group of scripts.

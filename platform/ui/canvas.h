@@ -11,6 +11,7 @@ namespace platform::ui {
 
 class Canvas : public Component {
  public:
+  Canvas() : Component(DrawRole::Canvas) {}
   int sortingOrder = 0;
   bool followCamera = true;
 
@@ -29,6 +30,7 @@ class Canvas : public Component {
 
 class CanvasGroup : public Component {
  public:
+  CanvasGroup() : Component(DrawRole::CanvasGroup) {}
   float alpha = 1;             // 0 invisible .. 1 opaque, multiplied down the subtree
   bool interactable = true;    // false: buttons, sliders and lists under it ignore the pointer
   bool blocksRaycasts = true;  // false: its graphics are not hit, touches go to what lies behind

@@ -13,8 +13,20 @@ void Graphic::OnEnable() {
   RenderSystem::EnsureInstalled();
 }
 
+const RectTransform* Graphic::Rect() const {
+  const Object* o = GetObject();
+  RectTransform* kept = _rect.Get();
+  const bool gone = !kept && _rect.GetHandle().index != 0;
+  if (o->ComponentCount() != _rectLookedUpAt || gone) {
+    kept = o->GetComponent<RectTransform>();
+    _rect = Ref<RectTransform>(kept);
+    _rectLookedUpAt = o->ComponentCount();
+  }
+  return kept;
+}
+
 void Graphic::LocalBounds(Vec2& min, Vec2& max) const {
-  if (const auto* rt = GetObject()->GetComponent<RectTransform>()) {
+  if (const auto* rt = Rect()) {
     min = rt->RectMin();
     max = rt->RectMax();
     return;
@@ -40,8 +52,9 @@ void Graphic::DrawGraphic(DrawContext& ctx) {
   const Color tint{color.r * _tint.r, color.g * _tint.g, color.b * _tint.b, color.a * _tint.a};
   const Object* o = GetObject();
   for (int i = 0; i < o->ComponentCount(); ++i) {
-    auto* outline = dynamic_cast<Outline*>(o->ComponentAt(i));
-    if (!outline || !outline->IsActiveAndEnabled()) continue;
+    Component* c = o->ComponentAt(i);
+    if (!c || c->GetDrawRole() != DrawRole::Outline || !c->IsActiveAndEnabled()) continue;
+    auto* outline = static_cast<Outline*>(c);
     const Vec2 d = outline->effectDistance;
     const Vec2 offsets[4] = {{d.x, d.y}, {d.x, -d.y}, {-d.x, d.y}, {-d.x, -d.y}};
     for (Vec2 off : offsets) {

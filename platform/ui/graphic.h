@@ -8,8 +8,11 @@
 
 namespace platform::ui {
 
+class RectTransform;
+
 class Graphic : public Component {
  public:
+  Graphic() : Component(DrawRole::Graphic) {}
   Color color = Color::White();
   bool raycastTarget = true;
 
@@ -33,14 +36,20 @@ class Graphic : public Component {
   virtual void Populate(DrawContext& ctx, const Affine2D& toDesign, Color tint, const Color* replaceRgb) = 0;
   // The size used without a RectTransform (the picture's or the text's own size).
   virtual Vec2 NaturalSize() const { return {}; }
+  // The RectTransform on this object, or nullptr. Drawing asks every frame, so the answer is kept and looked up
+  // again only when the object's component list has changed or the kept one is gone.
+  const RectTransform* Rect() const;
 
  private:
   Color _tint = Color::White();
+  mutable Ref<RectTransform> _rect;
+  mutable int _rectLookedUpAt = -1;  // the object's component count at the last lookup
 };
 
 // Outline: draws the Graphic of its object four more times, offset by +-effectDistance (design px), in effectColor.
 class Outline : public Component {
  public:
+  Outline() : Component(DrawRole::Outline) {}
   Color effectColor{0, 0, 0, 0.5f};
   Vec2 effectDistance{1, -1};
 

@@ -15,7 +15,7 @@ Vec2 Image::NaturalSize() const {
 
 void Image::SetNativeSize() {
   if (!sprite) return;
-  auto* rt = GetObject()->GetComponent<RectTransform>();
+  auto* rt = const_cast<RectTransform*>(Rect());
   if (!rt) rt = GetObject()->AddComponent<RectTransform>();
   rt->size = sprite->Size();
 }
@@ -41,7 +41,10 @@ void Image::Populate(DrawContext& ctx, const Affine2D& toDesign, Color tint, con
   map.ty = hi.y;
   const float clip = type == ImageType::Filled && fillAmount < 1 ? std::max(0.f, fillAmount) * src.x : -1.f;
   if (clip == 0) return;
-  ctx.AddMesh(s ? s->GetMesh() : UnitQuad(), toDesign * map, tint, replaceRgb, clip);
+  if (replaceRgb)
+    ctx.AddMesh(s ? s->GetMesh() : UnitQuad(), toDesign * map, tint, replaceRgb, clip);
+  else
+    ctx.AddMeshCached(_drawn, s ? s->GetMesh() : UnitQuad(), toDesign * map, tint, clip);
   if (!replaceRgb) ++ctx.Counters().sprites;
 }
 

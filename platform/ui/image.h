@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/asset.h"
+#include "platform/render/draw_context.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
@@ -33,6 +34,9 @@ class Image : public Graphic {
  protected:
   void Populate(DrawContext& ctx, const Affine2D& toDesign, Color tint, const Color* replaceRgb) override;
   Vec2 NaturalSize() const override;
+
+ private:
+  MeshCache _drawn;  // the picture's triangles as last drawn
 };
 
 }  // namespace platform::ui

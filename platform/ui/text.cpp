@@ -29,12 +29,12 @@ TextStyle Text::Style(int size) const {
   style.bold = bold;
   style.align = HorizontalOf(alignment);
   style.lineSpacing = lineSpacing > 0 ? lineSpacing : 1;
-  if (const auto* rt = GetObject()->GetComponent<RectTransform>()) style.maxWidth = std::max(0.f, rt->size.x);
+  if (const auto* rt = Rect()) style.maxWidth = std::max(0.f, rt->size.x);
   return style;
 }
 
 int Text::ShownFontSize() {
-  const auto* rt = GetObject()->GetComponent<RectTransform>();
+  const auto* rt = Rect();
   if (!bestFit || !rt || text.empty()) return fontSize;
   if (_fitFor == fontSize && _fitRect == rt->size && _fitText == text && _fitLanguage == TextRasterizer::Language())
     return _fitSize;
@@ -78,8 +78,25 @@ Vec2 Text::NaturalSize() const {
   return TextRasterizer::Measure(text, Style(fontSize));
 }
 
+const TextTexture* Text::Texture(const TextStyle& style) {
+  // The texture is kept while the text, the style, the language in effect (which picks the CJK font of a text that
+  // names none) and the cache's entries are as they were when it was found.
+  const bool same = _drawnGeneration == TextCache::Generation() && _drawnStyle == style && _drawnText == text &&
+                    _drawnLanguage == TextRasterizer::Language();
+  if (same) {
+    TextCache::Touch(_drawnTexture);
+    return _drawnTexture;
+  }
+  _drawnTexture = TextCache::Get(text, style);
+  _drawnGeneration = TextCache::Generation();  // after Get: a miss may have swept the cache
+  _drawnText = text;
+  _drawnStyle = style;
+  _drawnLanguage = TextRasterizer::Language();
+  return _drawnTexture;
+}
+
 void Text::Populate(DrawContext& ctx, const Affine2D& toDesign, Color tint, const Color* replaceRgb) {
-  const TextTexture* t = TextCache::Get(text, Style(ShownFontSize()));
+  const TextTexture* t = Texture(Style(ShownFontSize()));
   if (!t) return;
   Vec2 lo, hi;
   LocalBounds(lo, hi);

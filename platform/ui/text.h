@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/render/text_cache.h"
 #include "platform/render/text_mesh.h"
 #include "platform/text/text_rasterizer.h"
 #include "platform/ui/graphic.h"
@@ -46,11 +47,18 @@ class Text : public Graphic {
 
  private:
   TextStyle Style(int size) const;
+  const TextTexture* Texture(const TextStyle& style);
   std::string _fitText;
   Vec2 _fitRect;
   int _fitFor = -1;
   int _fitSize = 0;
   TextLanguage _fitLanguage = TextLanguage::InEffect;
+  // What the last frame drew.
+  std::string _drawnText;
+  TextStyle _drawnStyle;
+  const TextTexture* _drawnTexture = nullptr;
+  uint64_t _drawnGeneration = 0;
+  TextLanguage _drawnLanguage = TextLanguage::InEffect;
 };
 
 }  // namespace platform::ui

@@ -1,3 +1,6 @@
+#include <array>
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "platform/ui/dropdown.h"
@@ -302,3 +305,135 @@ TEST_F(UiTest, TextBestFitShrinksUntilTheTextFitsItsRectangle) {
 }
 
 }  // namespace
+
+// [SECTION] kept meshes and matrices
+
+// What a frame drew, vertex by vertex and command by command, for comparing two frames exactly.
+struct DrawnFrame {
+  std::vector<std::array<float, 8>> vertices;
+  std::vector<uint32_t> indices;
+  std::vector<std::array<uint32_t, 3>> commands;
+  bool operator==(const DrawnFrame&) const = default;
+};
+
+DrawnFrame Capture(const DrawList& list) {
+  DrawnFrame f;
+  for (const DrawVertex& v : list.Vertices())
+    f.vertices.push_back({v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y});
+  f.indices = list.Indices();
+  for (const DrawCommand& c : list.Commands()) f.commands.push_back({c.texture, c.firstIndex, c.indexCount});
+  return f;
+}
+
+// Each change is made after a frame has drawn (so every kept mesh and matrix is warm), and the next frame must
+// draw exactly what a fresh copy of the changed tree draws: the stale-cache faults show as a difference.
+TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
+  Sprite* square = SquareSprite(40, {0, 1, 0, 1});
+  Sprite* other = SquareSprite(40, {1, 0, 1, 1});
+  struct Built {
+    Object* panel;
+    ui::Image* image;
+    ui::Text* text;
+    Object* worldRoot;
+    Object* worldChild;
+  };
+  auto build = [&] {
+    Built b;
+    b.panel = Object::Create("Panel", canvas);
+    b.panel->SetLocalPosition({20, -30, 0});
+    b.image = AddImage("Picture", {-100, 50}, {120, 80}, b.panel);
+    b.image->sprite = square;
+    Object* label = Object::Create("Label", b.panel);
+    label->AddComponent<ui::RectTransform>()->size = {300, 60};
+    b.text = label->AddComponent<ui::Text>();
+    b.text->text = "Level 7";
+    b.text->fontSize = 30;
+    b.worldRoot = Object::Create("WorldRoot");
+    b.worldRoot->SetPosition({1, 2, 0});
+    b.worldChild = Object::Create("WorldChild", b.worldRoot);
+    b.worldChild->SetLocalPosition({0.5f, 0, 0});
+    AddSprite(b.worldChild, square);
+    return b;
+  };
+  struct Change {
+    const char* what;
+    std::function<void(Built&)> apply;
+  };
+  const std::vector<Change> changes = {
+      {"text", [](Built& b) { b.text->text = "Level 8"; }},
+      {"font size", [](Built& b) { b.text->fontSize = 40; }},
+      {"text colour",
+       [](Built& b) {
+         b.text->color = {1, 0, 0, 1};
+       }},
+      {"text rectangle",
+       [](Built& b) {
+         b.text->GetObject()->GetComponent<ui::RectTransform>()->size = {80, 60};
+       }},
+      {"image colour",
+       [](Built& b) {
+         b.image->color = {0.5f, 0.5f, 1, 0.5f};
+       }},
+      {"image size",
+       [](Built& b) {
+         b.image->GetObject()->GetComponent<ui::RectTransform>()->size = {60, 200};
+       }},
+      {"image sprite", [other](Built& b) { b.image->sprite = other; }},
+      {"image fill",
+       [](Built& b) {
+         b.image->type = ui::ImageType::Filled;
+         b.image->fillAmount = 0.4f;
+       }},
+      {"group alpha", [](Built& b) { b.panel->AddComponent<ui::CanvasGroup>()->alpha = 0.3f; }},
+      {"parent moved",
+       [](Built& b) {
+         b.panel->SetLocalPosition({-50, 90, 0});
+       }},
+      {"parent turned", [](Built& b) { b.panel->SetLocalRotation(30); }},
+      {"parent scaled",
+       [](Built& b) {
+         b.panel->SetLocalScale({2, 0.5f, 1});
+       }},
+      {"world parent moved",
+       [](Built& b) {
+         b.worldRoot->SetPosition({-2, -1, 0});
+       }},
+      {"world parent turned", [](Built& b) { b.worldRoot->SetRotation(90); }},
+      {"world parent scaled",
+       [](Built& b) {
+         b.worldRoot->SetLocalScale({3, 3, 1});
+       }},
+      // A text that names no language is drawn in the one in effect, which picks among the CJK fonts.
+      {"language in effect", [](Built&) { TextRasterizer::SetLanguage(TextLanguage::Japanese); }},
+      {"world child reparented",
+       [](Built& b) {
+         Object* holder = Object::Create("Holder");
+         holder->SetPosition({2, -3, 0});
+         b.worldChild->SetParent(holder, false);
+       }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    Built b = build();
+    runner->StepFrames(2);
+    const DrawnFrame before = Capture(Drawn());
+    change.apply(b);
+    runner->StepFrames(1);
+    const DrawnFrame kept = Capture(Drawn());
+    EXPECT_NE(kept, before) << "the change should show";
+
+    // The reference: fresh copies of both trees (nothing kept yet) in place of the originals.
+    Object* worldTop = b.worldChild->Root();
+    Object* panelCopy = Instantiate(b.panel, canvas);
+    Object* worldCopy = Instantiate(worldTop);
+    b.panel->SetActive(false);
+    worldTop->SetActive(false);
+    runner->StepFrames(1);
+    EXPECT_EQ(kept, Capture(Drawn()));
+
+    for (Object* o : {b.panel, worldTop, panelCopy, worldCopy}) Destroy(o);
+    if (worldTop != b.worldRoot) Destroy(b.worldRoot);
+    TextRasterizer::SetLanguage(TextLanguage::Other);
+    runner->StepFrames(1);
+  }
+}

@@ -170,7 +170,12 @@ int RunWindow(const app::Options& options) {
   BootProcess(options);
   if (recording) recording->Begin();
   app::StartFrameStats();
-  app::RunAppWindow(*runner);
+  app::BackgroundHooks background;
+  if (recording) {
+    background.leaving = [&recording] { recording->ToBackground(); };
+    background.returning = [&recording](double seconds) { recording->FromBackground(seconds); };
+  }
+  app::RunAppWindow(*runner, background);
   if (options.stats) app::PrintStatsText();
   if (recording) recording->End();
   recording.reset();

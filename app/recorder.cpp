@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "platform/backend/frame_runner.h"
 #include "platform/core/clock.h"
 #include "platform/core/debug.h"
+#include "platform/core/engine.h"
 #include "platform/core/event_stream.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -320,6 +322,36 @@ void Recorder::Online(bool online) {
   Flush();
 }
 
+namespace {
+// The longest time away a line may say (the driver's limit for a stay in the background).
+constexpr double kMaxAwaySeconds = 365.0 * 24 * 3600;
+}  // namespace
+
+void Recorder::ToBackground() {
+  if (_fd < 0) return;
+  CatchUp();
+  Append("{\"background_start\": true}");
+  Flush();
+}
+
+double Recorder::FromBackground(double awaySeconds) {
+  // Whole milliseconds, so the line reads back as the very number the clock moved by.
+  const double seconds =
+      std::isfinite(awaySeconds) ? std::clamp(std::round(awaySeconds * 1000) / 1000, 0.0, kMaxAwaySeconds) : 0.0;
+  // Moved whether or not the line can be written: the window's clock is the recording's.
+  platform::Clock::Advance(seconds);
+  if (_fd < 0) return seconds;
+  CatchUp();
+  char number[32];
+  auto [end, ec] = std::to_chars(number, number + sizeof number, seconds);
+  _scratch.assign("{\"background_end\": ");
+  _scratch.append(number, ec == std::errc() ? end : number);
+  _scratch += '}';
+  Append(_scratch);
+  Flush();
+  return seconds;
+}
+
 // [SECTION] replay
 
 void AddReplayCommands(Driver& driver, platform::FrameRunner& runner) {
@@ -362,6 +394,28 @@ void AddReplayCommands(Driver& driver, platform::FrameRunner& runner) {
       return std::string();
     });
   }
+  // A stay in the background as the window had it: paused on one line, the wall clock moved on and resumed on a
+  // later one (no frames run between them in a recording; a session that ended away ends paused).
+  auto away = std::make_shared<bool>(false);
+  driver.AddCommand("background_start", [&driver, away](const Json& c) {
+    if (c["background_start"] != true) return std::string("background_start: expected true");
+    if (*away) return std::string("background_start: the app is in the background already");
+    *away = true;
+    platform::Engine::SendApplicationPause(true);
+    driver.Print("paused", OrderedJson::object());
+    return std::string();
+  });
+  driver.AddCommand("background_end", [&driver, away](const Json& c) {
+    const Json& v = c["background_end"];
+    if (!v.is_number() || !(v.get<double>() >= 0 && v.get<double>() <= kMaxAwaySeconds))
+      return std::string("background_end: expected the seconds away, from 0 to 31536000");
+    if (!*away) return std::string("background_end: the app is not in the background (no background_start before)");
+    *away = false;
+    platform::Clock::Advance(v.get<double>());
+    platform::Engine::SendApplicationPause(false);
+    driver.Print("resumed", {{"seconds", v.get<double>()}, {"clock", platform::Clock::Now().ToString()}});
+    return std::string();
+  });
   // What the replay has shown in the current frame, for expect_event.
   struct Shown {
     int64_t frame = -1;

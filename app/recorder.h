@@ -71,6 +71,13 @@ class Recorder {
   void Key(std::string_view keyName, bool down);
   // The network came up or went down; the coming frame sees it.
   void Online(bool online);
+  // The app goes to the background (the window was minimised; no frames run until it returns): call before the
+  // services hear of it, so that what they show is checked after the replay's pause.
+  void ToBackground();
+  // It returns after `awaySeconds` of real time. The wall clock, which moves with the frames while recording, moves
+  // on by that time (in whole milliseconds, at most a year), as the replay's will; call before the services hear
+  // of the return. Returns the seconds the clock moved.
+  double FromBackground(double awaySeconds);
   // From now on, each event of these kinds (EventStream) is written as {"expect_event": {...}} after the frame
   // it happened in, for the replay to check.
   void ExpectEvents(std::vector<std::string> kinds);
@@ -115,8 +122,9 @@ inline const std::vector<std::string>& ExpectedEventKinds() {
   return kinds;
 }
 
-// The replay's commands: press, move, release (design px, "finger" for a touch), key_down, key_up, expect_scene,
-// expect_event (the event was shown in the frame just run), and session (accepted on the first line only; main applies
+// The replay's commands: press, move, release (design px, "finger" for a touch), key_down, key_up,
+// background_start and background_end (the time away), expect_scene, expect_event (the event was shown in the frame
+// just run), and session (accepted on the first line only; main applies
 // it before the boot).
 void AddReplayCommands(Driver& driver, platform::FrameRunner& runner);
 
@@ -147,6 +155,9 @@ class WindowRecording {
   const std::filesystem::path& File() const { return _recorder->File(); }
   // A key as SDL reported it (the event watch), before the game's input phase sees it.
   void OnKey(std::string_view keyName, bool down) { _recorder->Key(keyName, down); }
+  // The window was minimised and restored (the window shell's background hooks).
+  void ToBackground() { _recorder->ToBackground(); }
+  void FromBackground(double awaySeconds) { _recorder->FromBackground(awaySeconds); }
 
  private:
   WindowRecording() = default;

@@ -1,5 +1,6 @@
 #include "app/window_shell.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -84,7 +85,7 @@ std::unique_ptr<platform::FrameRunner> OpenAppWindow(std::string& error) {
   return runner;
 }
 
-void RunAppWindow(platform::FrameRunner& runner) {
+void RunAppWindow(platform::FrameRunner& runner, const BackgroundHooks& hooks) {
   auto& window = static_cast<platform::SdlWindow&>(runner.GetWindow());
   window.SetIcon((platform::Assets::Root() / "Icons" / "pocket-puzzles-64.png").string());
   platform::WindowGeometry geometry;
@@ -104,6 +105,7 @@ void RunAppWindow(platform::FrameRunner& runner) {
       },
       [](const std::string& did) { platform::Debug::Log("window: Esc: " + did); });
   bool away = false;
+  uint64_t awaySince = 0;                                  // SDL's milliseconds
   while (!window.CloseRequested() && StopSignal() == 0) {  // SIGTERM/SIGINT end the run through its shutdown
     if (away)
       runner.Idle(100);
@@ -121,7 +123,9 @@ void RunAppWindow(platform::FrameRunner& runner) {
         case platform::ShellEvent::Minimised:
           if (!away) {
             away = true;
+            awaySince = SDL_GetTicks64();
             platform::Debug::Log("window: minimised; the app is paused");
+            if (hooks.leaving) hooks.leaving();
             platform::Engine::SendApplicationPause(true);
           }
           break;
@@ -129,6 +133,7 @@ void RunAppWindow(platform::FrameRunner& runner) {
           if (away) {
             away = false;
             platform::Debug::Log("window: restored; the app resumes");
+            if (hooks.returning) hooks.returning(static_cast<double>(SDL_GetTicks64() - awaySince) / 1000);
             platform::Engine::SendApplicationPause(false);
           }
           remember();

@@ -123,21 +123,28 @@ void CheckField(V& v, const char* name, bool ok, const char* message) {
   }
 }
 bool AllFinite(const std::vector<Vec2>& points);
+// Far beyond any world a game has (the design frame is 7.2 x 13.34 units at 100 px a unit), and the same bound as a
+// sprite's size in pixels: a radius of 1e30 from content is a fault, not a shape.
+constexpr float kMaxColliderExtent = 8192;
+inline bool ExtentInRange(float f) {
+  return f >= 0 && f <= kMaxColliderExtent;  // false for NaN
+}
 }  // namespace detail
 
 template <class V>
 void CircleCollider2D::Fields(V& v) {
   Collider2D::Fields(v);
   v("radius", radius);
-  detail::CheckField(v, "radius", radius >= 0 && std::isfinite(radius), "a circle's radius must be a number >= 0");
+  detail::CheckField(v, "radius", detail::ExtentInRange(radius),
+                     "a circle's radius must be a number from 0 to 8192 units");
 }
 
 template <class V>
 void BoxCollider2D::Fields(V& v) {
   Collider2D::Fields(v);
   v("size", size);
-  detail::CheckField(v, "size", size.x >= 0 && size.y >= 0 && std::isfinite(size.x) && std::isfinite(size.y),
-                     "a box's size must be two numbers >= 0");
+  detail::CheckField(v, "size", detail::ExtentInRange(size.x) && detail::ExtentInRange(size.y),
+                     "a box's size must be two numbers from 0 to 8192 units");
 }
 
 template <class V>

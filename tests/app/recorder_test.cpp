@@ -32,10 +32,21 @@ void See(const std::string& what) {
 class Watcher : public Component {
  public:
   void OnPointerDown() override { See("world " + GetObject()->Name()); }
+  // As the services do: a return after 45 s or more away shows an advert.
+  void OnApplicationPause(bool paused) override {
+    See((paused ? "paused " : "resumed ") + Clock::Now().ToString());
+    if (paused)
+      _due = Clock::Now().AddSeconds(45);
+    else if (_due <= Clock::Now())
+      EventStream::Emit("advert_shown", {{"placement", "ComeBack"}});
+  }
   void Update() override {
     if (Keyboard::GetKeyDown("Escape")) See("escape");
     if (Input::GetMouseButtonUp(0)) See("up " + std::to_string(Input::mousePosition().x));
   }
+
+ private:
+  DateTime _due;
 };
 
 std::vector<std::string> Lines(const std::filesystem::path& file) {
@@ -156,6 +167,59 @@ TEST_F(RecorderTest, WritesEachEventOnItsFrameAndTheReplaySeesTheSameFrames) {
   EXPECT_THAT(events, testing::Not(HasSubstr("error")));
 }
 
+// Minimised and restored, as the window shell drives the recorder: no frames run while away, the wall clock moves
+// on by the time away, and the replay pauses, moves its clock and resumes on the same frames, showing the same advert
+// on a long stay's return and none on a short one's. A session that ends away replays into the pause.
+TEST_F(RecorderTest, AStayInTheBackgroundReplaysWithTheSameTimeAway) {
+  BuildScene();
+  Clock::Set(*DateTime::Parse("2026-12-23 12:00:00"));
+  std::string error;
+  auto recorder = app::Recorder::Create(file, error);
+  ASSERT_TRUE(recorder) << error;
+  runner->SetInputObserver([&recorder](std::vector<PointerEvent>& events) { recorder->BeforeFrame(events); });
+  app::SessionStart start;
+  start.clock = "2026-12-23 12:00:00";
+  recorder->Start(start);
+  recorder->ExpectEvents({"advert_shown"});
+  auto stayAway = [&](double seconds, bool returns) {
+    recorder->ToBackground();
+    Engine::SendApplicationPause(true);
+    if (!returns) return 0.0;
+    const double moved = recorder->FromBackground(seconds);
+    Engine::SendApplicationPause(false);
+    return moved;
+  };
+  runner->StepFrames(3);
+  EXPECT_EQ(stayAway(44.9996, true), 45.0);  // whole milliseconds: 45 s away earns the advert
+  runner->StepFrames(2);
+  EXPECT_EQ(stayAway(2.5004, true), 2.5);
+  EXPECT_EQ(Clock::Now().ToString(), "2026-12-23 12:00:47");
+  runner->StepFrames(1);
+  stayAway(0, false);
+  const std::vector<std::string> recorded = Seen();
+  EXPECT_THAT(recorded, testing::ElementsAre("3 paused 2026-12-23 12:00:00", "3 resumed 2026-12-23 12:00:45",
+                                             "5 paused 2026-12-23 12:00:45", "5 resumed 2026-12-23 12:00:47",
+                                             "6 paused 2026-12-23 12:00:47"));
+
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_GT(lines.size(), 2u);
+  std::vector<std::string> tail(lines.begin() + 2, lines.end());  // after the session and the scene
+  EXPECT_THAT(tail, testing::ElementsAre(
+                        "{\"frames\":          2}", "{\"background_start\": true}", "{\"background_end\": 45}",
+                        "{\"expect_event\":{\"event\":\"advert_shown\",\"placement\":\"ComeBack\"}}",
+                        "{\"frames\":          2}", "{\"background_start\": true}", "{\"background_end\": 2.5}",
+                        "{\"frames\":          1}", "{\"background_start\": true}"));
+
+  std::string script = "{\"clock\": \"2026-12-23 12:00:00\"}\n";
+  for (std::size_t i = 1; i < lines.size(); ++i) script += lines[i] + "\n";
+  const std::string events = Replay(script);
+  EXPECT_EQ(Seen(), recorded);
+  EXPECT_THAT(events,
+              HasSubstr("\"event\":\"resumed\",\"frame\":3,\"seconds\":45.0,\"clock\":\"2026-12-23 12:00:45\""));
+  EXPECT_THAT(events, testing::Not(HasSubstr("divergence")));
+  EXPECT_THAT(events, testing::Not(HasSubstr("error")));
+}
+
 // A replay that no longer matches the recording says so, with the script line and the frame it was at.
 TEST_F(RecorderTest, ReportsWhereTheReplayDiverges) {
   struct Case {
@@ -181,6 +245,12 @@ TEST_F(RecorderTest, ReportsWhereTheReplayDiverges) {
        "replay did not\"}"},
       {"a session line after the first", "{\"frames\": 1}\n{\"session\": {}}\n", true,
        "\"line\":2,\"message\":\"session: only the first line of a recording starts a session\"}"},
+      {"a return with no stay away", "{\"background_end\": 5}\n", true,
+       "\"line\":1,\"message\":\"background_end: the app is not in the background"},
+      {"a stay away begun twice", "{\"background_start\": true}\n{\"background_start\": true}\n", true,
+       "\"line\":2,\"message\":\"background_start: the app is in the background already\"}"},
+      {"a time away below 0", "{\"background_start\": true}\n{\"background_end\": -1}\n", true,
+       "\"line\":2,\"message\":\"background_end: expected the seconds away"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

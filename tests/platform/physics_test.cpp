@@ -519,6 +519,8 @@ TEST_F(PhysicsTest, TemplatesCarryCollidersAndBodiesAndBadShapesFailTheLoadWithT
   } bad[] = {
       {R"({"type": "platform.CircleCollider2D", "radius": -1})", "/components/0/radius"},
       {R"({"type": "platform.BoxCollider2D", "size": [1, -2]})", "/components/0/size"},
+      {R"({"type": "platform.CircleCollider2D", "radius": 1e30})", "/components/0/radius: a circle's radius must be"},
+      {R"({"type": "platform.BoxCollider2D", "size": [1e9, 1]})", "/components/0/size: a box's size must be"},
       {R"({"type": "platform.PolygonCollider2D", "points": [[0, 0], [1, 0]]})", "/components/0/points"},
       {R"({"type": "platform.Rigidbody2D", "bodyType": 7})", "/components/0/bodyType"},
   };

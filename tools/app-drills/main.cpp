@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -505,14 +506,33 @@ int ContentDrill(const Setup& s) {
       "Settings/remote_config.json",
       "Settings/layers.json",
   };
-  for (const char* name : files) {
+  struct Damage {
+    std::string name;
+    const char* find = nullptr;  // null: the file cut in half; else its first `find` becomes `replace`
+    const char* replace = nullptr;
+  };
+  std::vector<Damage> damages;
+  for (const char* name : files) damages.push_back({name});
+  // Well-formed, but no shape: a collider as large as the float range.
+  damages.push_back({"LevelNormal/Level1.prefab.json", "\"radius\": 0.4", "\"radius\": 1e30"});
+  for (const Damage& d : damages) {
+    const std::string& name = d.name;
     const fs::path assets = dir.path / "assets";
     std::error_code ec;
     fs::remove_all(assets, ec);
     fs::copy(source, assets, fs::copy_options::recursive, ec);
     std::string failure;
     if (ec || !fs::exists(assets / name)) failure = "cannot copy the content: " + ec.message();
-    if (failure.empty()) fs::resize_file(assets / name, fs::file_size(assets / name) / 2);
+    if (failure.empty() && !d.find) fs::resize_file(assets / name, fs::file_size(assets / name) / 2);
+    if (failure.empty() && d.find) {
+      std::ifstream in(assets / name);
+      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::size_t at = text.find(d.find);
+      if (at == std::string::npos)
+        failure = std::string("the content has no ") + d.find + " to damage";
+      else
+        WriteFile(assets / name, text.replace(at, std::strlen(d.find), d.replace));
+    }
     Setup damaged = s;
     damaged.assets = assets.string();
     // A cut store too, so the run puts a translated notice on screen (the language table is read for texts).
@@ -533,7 +553,7 @@ int ContentDrill(const Setup& s) {
         if (e.value("event", "") == "log_error" && ++seen[e.value("message", "")] == 4)
           failure = "reported again and again: " + e.value("message", "").substr(0, 160);
     }
-    tally.Report(std::string("half of ") + name, failure);
+    tally.Report(d.find ? std::string(d.replace) + " in " + name : "half of " + name, failure);
     fs::remove_all(dir.path / "data", ec);
   }
   std::printf("content drill summary: files %d, failures %d\n", tally.cases, tally.failures);

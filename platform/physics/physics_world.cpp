@@ -290,7 +290,7 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
   return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
 }
 
-void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
+[[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
   if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) return;
   if (a.flags & b.flags & kCircle) {
     // The same test as Overlaps for two circles, on the copies.
@@ -407,15 +407,23 @@ bool GridPairs(World& w) {
     for (int64_t cx = 0; cx < width; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * width + cx);
       const uint32_t first = w.cellStart[c], last = w.cellStart[c + 1];
+      if (first == last) continue;
+      // The neighbours' ranges, found once for all the cell's boxes (empty ones left out).
+      uint32_t from[4], to[4];
+      int ranges = 0;
+      for (const auto& d : kNeighbours) {
+        const int64_t nx = cx + d[0], ny = cy + d[1];
+        if (nx < 0 || nx >= width || ny >= height) continue;
+        const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
+        if (w.cellStart[nc] == w.cellStart[nc + 1]) continue;
+        from[ranges] = w.cellStart[nc];
+        to[ranges++] = w.cellStart[nc + 1];
+      }
       for (uint32_t i = first; i < last; ++i) {
         const SweepEntry& a = w.filed[i];
         for (uint32_t j = i + 1; j < last; ++j) TestPair(w, a, w.filed[j]);
-        for (const auto& d : kNeighbours) {
-          const int64_t nx = cx + d[0], ny = cy + d[1];
-          if (nx < 0 || nx >= width || ny >= height) continue;
-          const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
-          for (uint32_t j = w.cellStart[nc]; j < w.cellStart[nc + 1]; ++j) TestPair(w, a, w.filed[j]);
-        }
+        for (int r = 0; r < ranges; ++r)
+          for (uint32_t j = from[r]; j < to[r]; ++j) TestPair(w, a, w.filed[j]);
       }
     }
 

@@ -10,6 +10,7 @@ namespace app {
 
 void StartFrameStats() {
   platform::FrameStats::SetAllocationCounter(&HeapAllocations);
+  StartHeapTraceIfAsked();
   platform::FrameStats::Start();
 }
 

@@ -11,6 +11,9 @@ class Driver;
 // Heap allocations the process has made so far (counted by the app's operator new).
 std::size_t HeapAllocations();
 
+// With PUZZLE_HEAP_TRACE set, writes the call stacks of the allocations of quiet frames to standard error.
+void StartHeapTraceIfAsked();
+
 // Installs the heap counter and starts recording frames.
 void StartFrameStats();
 

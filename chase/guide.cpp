@@ -93,6 +93,7 @@ platform::Routine Vok_Guide::Show() {
           if (platform::Object* o = p.Get()) platform::Tweens::Scale(o, platform::Vec3{1, 1, 1}, kTap);
         });
   };
+  std::vector<int32_t> moves;  // kept across the loop, so showing the hint again allocates nothing
   for (;;) {
     auto* level = GetComponent<Vok_Level>();
     platform::Object* pointer = _pointer.Get();
@@ -100,7 +101,7 @@ platform::Routine Vok_Guide::Show() {
     platform::Object* glow = _glow.Get();
     if (!pointer || !glow || !police) co_return;
     glow->SetActive(false);
-    const std::vector<int32_t> moves = level->GetMovePos(police->GetIndex(), PlayerType::Police);
+    level->GetMovePos(police->GetIndex(), PlayerType::Police, moves);
     platform::Tweens::Kill(pointer);
     pointer->SetLocalScale({1, 1, 1});
     pointer->SetPosition(police->GetObject()->Position() + platform::Vec3{0, kFigureTapHeight, -2});

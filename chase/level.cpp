@@ -150,8 +150,14 @@ Vok_Police* Vok_Level::GetOldPlayer() const {
 // [SECTION] routes and moves
 
 std::vector<int32_t> Vok_Level::GetMovePos(int32_t index, PlayerType type) const {
-  if (!_built || !levelData->IsNode(index)) return {};
-  return Vok_Rules::GetMovePos(*this, index, type);
+  std::vector<int32_t> out;
+  GetMovePos(index, type, out);
+  return out;
+}
+
+void Vok_Level::GetMovePos(int32_t index, PlayerType type, std::vector<int32_t>& out) const {
+  out.clear();
+  if (_built && levelData->IsNode(index)) Vok_Rules::AppendMovePos(*this, index, type, out);
 }
 
 std::vector<int32_t> Vok_Level::GetPath(int32_t index, PlayerType type) {

@@ -61,6 +61,8 @@ class Vok_Level final : public platform::Component, public Vok_BoardView {
   // [SECTION] routes and moves
   // Where a figure of kind `type` on `index` may step (Vok_Rules::GetMovePos); empty on an unbuilt board.
   std::vector<int32_t> GetMovePos(int32_t index, PlayerType type) const;
+  // The same into `out` (cleared first), for callers that keep a list between calls.
+  void GetMovePos(int32_t index, PlayerType type, std::vector<int32_t>& out) const;
   // The same moves, lit as move targets; every other node dark, every node in move mode.
   std::vector<int32_t> GetPath(int32_t index, PlayerType type);
   void ClosePosTips();

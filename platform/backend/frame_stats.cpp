@@ -94,6 +94,7 @@ struct SceneSeries {
 struct State {
   bool recording = false;
   FrameStats::AllocationCounter counter = nullptr;
+  FrameStats::FrameObserver observer = nullptr;
   double frameStartUs = 0;
   std::size_t allocationsAtStart = 0;
   Series all;
@@ -145,6 +146,10 @@ void FrameStats::SetAllocationCounter(AllocationCounter counter) {
   S().counter = counter;
 }
 
+void FrameStats::SetFrameObserver(FrameObserver observer) {
+  S().observer = observer;
+}
+
 void FrameStats::Start() {
   State& s = S();
   s.all = Series{};
@@ -161,6 +166,7 @@ bool FrameStats::Recording() {
 void FrameStats::BeginFrame() {
   State& s = S();
   if (!s.recording) return;
+  if (s.observer) s.observer(false, 0);
   s.allocationsAtStart = s.counter ? s.counter() : 0;
   s.frameStartUs = ThreadCpuUs();
 }
@@ -171,6 +177,7 @@ void FrameStats::EndFrame() {
   const double us = ThreadCpuUs() - s.frameStartUs;
   const std::size_t allocations = s.counter ? s.counter() - s.allocationsAtStart : 0;
   Record(us, allocations);
+  if (s.observer) s.observer(true, allocations);
 }
 
 void FrameStats::Record(double microseconds, std::size_t allocations) {

@@ -20,6 +20,10 @@ class FrameStats {
   // How many heap allocations the process has made so far; nullptr: not counted.
   using AllocationCounter = std::size_t (*)();
   static void SetAllocationCounter(AllocationCounter counter);
+  // Told of each recorded frame's start (ended false) and end (ended true, with its allocations); nullptr: none.
+  // For debugging aids such as a trace of the allocations of quiet frames.
+  using FrameObserver = void (*)(bool ended, std::size_t allocations);
+  static void SetFrameObserver(FrameObserver observer);
 
   // Starts (or restarts) recording from an empty slate; nothing is recorded before the first call.
   static void Start();

@@ -59,12 +59,17 @@ struct Pair {
   uint32_t a, b;  // proxy indices, a with the lower serial
 };
 
-constexpr uint8_t kTrigger = 1, kMoving = 2;
+constexpr uint8_t kTrigger = 1, kMoving = 2, kCircle = 4;
 
+// A box with what the pair test needs of its proxy, so that test reads the entries alone: for two circles it
+// runs the exact test here, and only other shapes look up their proxies.
 struct SweepEntry {
   float minX, maxX, minY, maxY;
   const Rigidbody2D* body;
   uint32_t proxy;
+  uint32_t serial;
+  Vec2 center;  // circles
+  float radius;
   uint8_t flags;
 };
 
@@ -285,12 +290,20 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
   return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
 }
 
-void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
+[[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
   if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) return;
-  uint32_t ia = a.proxy, ib = b.proxy;
-  if (!Overlaps(w.proxies[ia].shape, w.proxies[ib].shape)) return;
-  if (w.proxies[ia].serial > w.proxies[ib].serial) std::swap(ia, ib);
-  w.pairs.push_back({PairKey(w.proxies[ia].serial, w.proxies[ib].serial), ia, ib});
+  if (a.flags & b.flags & kCircle) {
+    // The same test as Overlaps for two circles, on the copies.
+    if (!(a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY)) return;
+    const float r = a.radius + b.radius;
+    if (!((a.center - b.center).SqrLength() <= r * r)) return;
+  } else if (!Overlaps(w.proxies[a.proxy].shape, w.proxies[b.proxy].shape)) {
+    return;
+  }
+  if (a.serial < b.serial)
+    w.pairs.push_back({PairKey(a.serial, b.serial), a.proxy, b.proxy});
+  else
+    w.pairs.push_back({PairKey(b.serial, a.serial), b.proxy, a.proxy});
 }
 
 // Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
@@ -301,8 +314,10 @@ constexpr double kCellLimit = 1 << 29;
 void AddSweepEntry(World& w, uint32_t i) {
   const Proxy& p = w.proxies[i];
   const Bounds2D& b = p.shape.bounds;
-  w.sweep.push_back({b.min.x, b.max.x, b.min.y, b.max.y, p.body, i,
-                     static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0))});
+  const bool circle = p.shape.kind == WorldShape::Kind::Circle;
+  w.sweep.push_back(
+      {b.min.x, b.max.x, b.min.y, b.max.y, p.body, i, p.serial, p.shape.center, p.shape.radius,
+       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0) | (circle ? kCircle : 0))});
 }
 
 void SweepPairs(World& w) {
@@ -392,15 +407,23 @@ bool GridPairs(World& w) {
     for (int64_t cx = 0; cx < width; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * width + cx);
       const uint32_t first = w.cellStart[c], last = w.cellStart[c + 1];
+      if (first == last) continue;
+      // The neighbours' ranges, found once for all the cell's boxes (empty ones left out).
+      uint32_t from[4], to[4];
+      int ranges = 0;
+      for (const auto& d : kNeighbours) {
+        const int64_t nx = cx + d[0], ny = cy + d[1];
+        if (nx < 0 || nx >= width || ny >= height) continue;
+        const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
+        if (w.cellStart[nc] == w.cellStart[nc + 1]) continue;
+        from[ranges] = w.cellStart[nc];
+        to[ranges++] = w.cellStart[nc + 1];
+      }
       for (uint32_t i = first; i < last; ++i) {
         const SweepEntry& a = w.filed[i];
         for (uint32_t j = i + 1; j < last; ++j) TestPair(w, a, w.filed[j]);
-        for (const auto& d : kNeighbours) {
-          const int64_t nx = cx + d[0], ny = cy + d[1];
-          if (nx < 0 || nx >= width || ny >= height) continue;
-          const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
-          for (uint32_t j = w.cellStart[nc]; j < w.cellStart[nc + 1]; ++j) TestPair(w, a, w.filed[j]);
-        }
+        for (int r = 0; r < ranges; ++r)
+          for (uint32_t j = from[r]; j < to[r]; ++j) TestPair(w, a, w.filed[j]);
       }
     }
 
@@ -421,19 +444,23 @@ void SortPairs(World& w) {
     std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     return;
   }
-  const int bits = std::bit_width(w.nextSerial);
+  const int bits = std::max(1, static_cast<int>(std::bit_width(w.nextSerial)));
   w.pairsScratch.resize(pairs.size());
-  constexpr int kDigit = 8;
-  uint32_t count[1u << kDigit];
+  // As few passes as digits of up to 12 bits allow (one a word for up to 4,096 serials).
+  constexpr int kMaxDigit = 12;
+  const int passes = (bits + kMaxDigit - 1) / kMaxDigit;
+  const int digit = (bits + passes - 1) / passes;
+  const uint64_t mask = (uint64_t{1} << digit) - 1;
+  static uint32_t count[1u << kMaxDigit];
   // The low serial sits in the high word: sort by the high serial's bits, then the low one's.
   for (int word = 0; word < 2; ++word)
-    for (int shift = 0; shift < bits; shift += kDigit) {
+    for (int shift = 0; shift < bits; shift += digit) {
       const int at = shift + (word ? 32 : 0);
-      std::fill(std::begin(count), std::end(count), 0u);
-      for (const Pair& p : pairs) ++count[(p.key >> at) & ((1u << kDigit) - 1)];
+      std::fill(count, count + mask + 1, 0u);
+      for (const Pair& p : pairs) ++count[(p.key >> at) & mask];
       uint32_t sum = 0;
-      for (uint32_t& c : count) sum += std::exchange(c, sum);
-      for (const Pair& p : pairs) w.pairsScratch[count[(p.key >> at) & ((1u << kDigit) - 1)]++] = p;
+      for (uint64_t d = 0; d <= mask; ++d) sum += std::exchange(count[d], sum);
+      for (const Pair& p : pairs) w.pairsScratch[count[(p.key >> at) & mask]++] = p;
       pairs.swap(w.pairsScratch);
     }
 }

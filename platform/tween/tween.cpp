@@ -39,6 +39,7 @@ Pool* g_pool = nullptr;
 
 Pool& MakePool() {
   g_pool = new Pool();
+  g_pool->spareOwners.reserve(kSpareOwners);
   return *g_pool;
 }
 
@@ -49,7 +50,19 @@ Object* OwnerOf(const Core& c) {
 namespace {
 void LinkToOwner(uint32_t i) {
   Core& c = C(i);
-  OwnerList& list = P().byOwner[OwnerKey(c.owner)];
+  Pool& pool = P();
+  const uint64_t key = OwnerKey(c.owner);
+  auto it = pool.byOwner.find(key);
+  if (it == pool.byOwner.end() && !pool.spareOwners.empty()) {
+    auto node = std::move(pool.spareOwners.back());
+    pool.spareOwners.pop_back();
+    node.key() = key;
+    node.mapped() = OwnerList{};
+    it = pool.byOwner.insert(std::move(node)).position;
+  } else if (it == pool.byOwner.end()) {
+    it = pool.byOwner.emplace(key, OwnerList{}).first;
+  }
+  OwnerList& list = it->second;
   c.prevOfOwner = list.last;
   c.nextOfOwner = 0;
   (list.last ? C(list.last).nextOfOwner : list.first) = i;
@@ -64,7 +77,11 @@ void UnlinkFromOwner(uint32_t i) {
   (c.prevOfOwner ? C(c.prevOfOwner).nextOfOwner : list.first) = c.nextOfOwner;
   (c.nextOfOwner ? C(c.nextOfOwner).prevOfOwner : list.last) = c.prevOfOwner;
   c.prevOfOwner = c.nextOfOwner = 0;
-  if (list.first == 0) P().byOwner.erase(it);
+  if (list.first != 0) return;
+  if (P().spareOwners.size() < kSpareOwners)
+    P().spareOwners.push_back(P().byOwner.extract(it));
+  else
+    P().byOwner.erase(it);
 }
 }  // namespace
 

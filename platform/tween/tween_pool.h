@@ -114,10 +114,15 @@ inline uint64_t OwnerKey(Handle h) {
   return (uint64_t{h.index} << 32) | h.generation;
 }
 
+constexpr std::size_t kSpareOwners = 64;
+
 struct Pool {
   std::vector<std::unique_ptr<Chunk>> chunks;
   std::unordered_map<uint64_t, OwnerList> byOwner;  // owners with at least one alive tween
-  std::vector<uint32_t> running;                    // every slot in use, in creation order (parts of sequences too)
+  // Entries of owners whose last tween ended, kept for the next owner so tweening one object after another
+  // (a hint that loops, say) allocates nothing. At most kSpareOwners.
+  std::vector<std::unordered_map<uint64_t, OwnerList>::node_type> spareOwners;
+  std::vector<uint32_t> running;  // every slot in use, in creation order (parts of sequences too)
   std::vector<uint32_t> freeSlots;
   std::vector<uint32_t> scratch;  // Tweens::Kill collects its tweens here
   uint32_t next = 1;              // first slot never used; slot 0 is the null handle

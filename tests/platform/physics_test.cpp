@@ -302,8 +302,10 @@ TEST_F(PhysicsTest, ContactsMatchACheckOfEveryPairForFewAndManyColliders) {
   struct Case {
     int colliders;
     uint32_t seed;
+    int reenable = 0;  // times every collider is switched off and on again first (each time a new serial)
   };
-  for (const Case& tc : {Case{30, 1}, Case{80, 2}, Case{400, 3}, Case{1200, 4}}) {
+  // Past 4,096 serials the pair sort takes more than one pass a serial.
+  for (const Case& tc : {Case{30, 1}, Case{80, 2}, Case{400, 3}, Case{1200, 4}, Case{1200, 5, 3}}) {
     SCOPED_TRACE("colliders " + std::to_string(tc.colliders));
     std::mt19937 rng(tc.seed);
     auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -368,6 +370,11 @@ TEST_F(PhysicsTest, ContactsMatchACheckOfEveryPairForFewAndManyColliders) {
       return out;
     };
 
+    for (int k = 0; k < tc.reenable; ++k)
+      for (Collider2D* c : all) {
+        c->SetEnabled(false);
+        c->SetEnabled(true);
+      }
     const PairSet before = everyPair();
     Frames();
     EXPECT_EQ(heard(), before);

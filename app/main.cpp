@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/store/sqlite_prefs_backend.h"
 #include "platform/store/user_data_dir.h"
+#include "platform/text/text_rasterizer.h"
 #include "app/driver.h"
 #include "app/frame_report.h"
 #include "app/language_choice.h"
@@ -44,6 +45,8 @@ void BootProcess(const app::Options& options) {
   platform::Assets::SetRoot(options.assets.empty() ? platform::Assets::DefaultRoot()
                                                    : std::filesystem::path(options.assets));
   app::StartLocalServices(options, platform::UserDataDir(options.dataDir));
+  // The fonts found on one start are reused on the next while the font setup on disk is unchanged.
+  platform::TextRasterizer::SetFontChoiceFile(platform::UserDataDir(options.dataDir) / "fonts.choice");
   app::WatchStore();
   // A touch that no UI element takes goes to the world object whose collider is under it.
   platform::PointerRouter::SetWorldHitTest([](platform::Vec2 world) -> platform::Object* {

@@ -1,5 +1,6 @@
 #include "chase/mgr.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/assets/assets.h"
@@ -20,19 +21,38 @@ std::string_view FileName(std::string_view path) {
 }
 }  // namespace
 
-void Vok_Mgr::LoadSet(const char* templateFolder, const char* graphFolder, Templates& templates, Graphs& graphs) {
-  templates.clear();
+void Vok_Mgr::LoadSet(const char* templateFolder, const char* graphFolder, TemplateSet& templates, Graphs& graphs) {
+  templates = TemplateSet{templateFolder, platform::Assets::ListTemplates(templateFolder), {}, false};
   graphs.clear();
-  for (platform::Object* level : platform::Assets::LoadAll<platform::Object>(templateFolder))
-    if (!templates.emplace(level->Name(), level).second)
-      platform::Debug::LogError(std::string(templateFolder) + ": two level templates are named \"" + level->Name() +
-                                "\"; the first is kept");
   for (const LevelData* graph : platform::Assets::LoadAll<LevelData>(graphFolder)) {
     const std::string name(FileName(graph->Path()));
     if (!graphs.emplace(name, graph).second)
       platform::Debug::LogError(std::string(graphFolder) + ": two level graphs are named \"" + name +
                                 "\"; the first is kept");
   }
+}
+
+platform::Object* Vok_Mgr::FindTemplate(TemplateSet& set, const std::string& name) {
+  if (auto it = set.loaded.find(name); it != set.loaded.end()) return it->second.Get();
+  const std::string own = std::string(set.folder) + "/" + name;
+  if (!set.allLoaded && std::binary_search(set.paths.begin(), set.paths.end(), own)) {
+    if (platform::Object* level = platform::Assets::LoadTemplate(own); level && level->Name() == name) {
+      set.loaded.emplace(name, level);
+      return level;
+    }
+  }
+  if (set.allLoaded) return nullptr;
+  // The file of that name is missing or holds another level: the set's root names decide, as listed.
+  set.allLoaded = true;
+  set.loaded.clear();
+  for (const std::string& path : set.paths) {
+    platform::Object* level = platform::Assets::LoadTemplate(path);
+    if (level && !set.loaded.emplace(level->Name(), level).second)
+      platform::Debug::LogError(std::string(set.folder) + ": two level templates are named \"" + level->Name() +
+                                "\"; the first is kept");
+  }
+  auto it = set.loaded.find(name);
+  return it == set.loaded.end() ? nullptr : it->second.Get();
 }
 
 void Vok_Mgr::LoadInfo() {
@@ -66,13 +86,13 @@ void Vok_Mgr::LoadScene() {
   if (Vok_Level* old = _level.Get()) old->DesSelf();
   _level = nullptr;
 
-  const int32_t hardCount = static_cast<int32_t>(_levelHardPres.size());
+  const int32_t hardCount = static_cast<int32_t>(_levelHardPres.paths.size());
   auto randomHard = [hardCount] { return platform::Random::Range(1, hardCount); };
   int32_t n = _levelIndex;
   bool hard = true;
   if (_gameMode == GameMode::Hard) {
     if (n >= hardCount) n = randomHard();
-  } else if (n < static_cast<int32_t>(_levelNormalPres.size())) {
+  } else if (n < static_cast<int32_t>(_levelNormalPres.paths.size())) {
     hard = false;
   } else {
     n = _levelIndex - kHardOffset;
@@ -80,18 +100,17 @@ void Vok_Mgr::LoadScene() {
   }
   const std::string number = std::to_string(n);
   const std::string templateName = (hard ? "LevelHard" : "Level") + number;
-  const Templates& templates = hard ? _levelHardPres : _levelNormalPres;
+  platform::Object* tpl = FindTemplate(hard ? _levelHardPres : _levelNormalPres, templateName);
   const Graphs& graphs = hard ? _levelHardDatas : _levelNormalDatas;
-  const auto tpl = templates.find(templateName);
   const auto graph = graphs.find("Level" + number);
-  if (tpl == templates.end() || !tpl->second || graph == graphs.end()) {
+  if (!tpl || graph == graphs.end()) {
     platform::Debug::LogError("Vok_Mgr: level " + std::to_string(_levelIndex) + " needs template \"" + templateName +
                               "\" of " + (hard ? kHardTemplates : kNormalTemplates) + " and graph \"Level" + number +
                               "\" of " + (hard ? kHardGraphs : kNormalGraphs) + "; " +
-                              (tpl == templates.end() || !tpl->second ? "the template" : "the graph") + " is missing");
+                              (!tpl ? "the template" : "the graph") + " is missing");
     return;
   }
-  platform::Object* copy = platform::Instantiate(tpl->second.Get());
+  platform::Object* copy = platform::Instantiate(tpl);
   auto* level = copy->AddComponent<Vok_Level>();
   level->levelData = graph->second;
   _level = level;

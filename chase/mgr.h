@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
@@ -58,12 +59,22 @@ class Vok_Mgr final : public YX::GameMgr<Vok_Mgr> {
  private:
   using Templates = std::map<std::string, platform::Ref<platform::Object>>;
   using Graphs = std::map<std::string, const LevelData*>;
-  static void LoadSet(const char* templateFolder, const char* graphFolder, Templates& templates, Graphs& graphs);
+  // A level set's templates are read when a level of it is first played, not all at start: a start reads only
+  // which files there are.
+  struct TemplateSet {
+    const char* folder = nullptr;
+    std::vector<std::string> paths;  // every template file of the folder
+    Templates loaded;                // by the root object's name
+    bool allLoaded = false;
+  };
+  static void LoadSet(const char* templateFolder, const char* graphFolder, TemplateSet& templates, Graphs& graphs);
+  // The template whose root is named `name`: its own file first, else every file of the set; null if none.
+  static platform::Object* FindTemplate(TemplateSet& set, const std::string& name);
   void RefreshIngame();
 
   GameMode _gameMode = GameMode::Normal;
-  Templates _levelNormalPres;
-  Templates _levelHardPres;
+  TemplateSet _levelNormalPres;
+  TemplateSet _levelHardPres;
   Graphs _levelNormalDatas;
   Graphs _levelHardDatas;
   platform::Ref<Vok_Level> _level;

@@ -376,6 +376,12 @@ std::vector<Object*> Assets::LoadAllTemplates(std::string_view folder) {
   return out;
 }
 
+std::vector<std::string> Assets::ListTemplates(std::string_view folder) {
+  std::vector<std::string> out;
+  for (auto& [path, file] : ListFiles(folder, {std::string(kTemplateExt)})) out.push_back(std::move(path));
+  return out;
+}
+
 Object* ReadTemplateText(std::string_view text, std::string_view fileLabel, Scene& scene, std::string& error) {
   Json j;
   if (!ParseJsonText(text, j, error)) {

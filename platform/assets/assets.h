@@ -67,6 +67,8 @@ class Assets {
   // [SECTION] untyped forms behind the templates
   static Object* LoadTemplate(std::string_view path);
   static std::vector<Object*> LoadAllTemplates(std::string_view folder);
+  // The template paths under `folder` (recursively, ordered, without the extension), none of them read.
+  static std::vector<std::string> ListTemplates(std::string_view folder);
   static Asset* LoadAsset(std::type_index type, std::string_view path, std::string* error = nullptr);
   static Asset* LoadAssetIfPresent(std::type_index type, std::string_view path);
   static std::vector<Asset*> LoadAllAssets(std::type_index type, std::string_view folder);

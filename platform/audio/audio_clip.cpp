@@ -1,8 +1,10 @@
 #include "platform/audio/audio_clip.h"
 
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/assets/assets.h"
 #include "platform/audio/audio.h"
@@ -24,7 +26,12 @@ std::unique_ptr<Asset> LoadWav(const std::filesystem::path& file, std::string& e
     error = "cannot be read";
     return nullptr;
   }
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // In blocks into a buffer sized from the file: a byte-at-a-time copy cost more than the parse.
+  std::vector<uint8_t> bytes;
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(file, ec); !ec) bytes.reserve(static_cast<std::size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.insert(bytes.end(), block, block + in.gcount());
   if (in.bad()) {
     error = "cannot be read";
     return nullptr;

@@ -1,10 +1,12 @@
 #include "platform/text/font_library.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 
 #include "platform/core/debug.h"
+#include "platform/text/font_choice_cache.h"
 
 namespace platform {
 namespace {
@@ -72,13 +74,80 @@ FaceId FontLibrary::AddFace(const std::string& file, int index, const std::strin
   return static_cast<FaceId>(_faces.size() - 1);
 }
 
-bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
+bool FontLibrary::LoadConfig() {
   if (_config) return true;
+  if (_configFailed) return false;
   _config = FcInitLoadConfigAndFonts();
-  if (!_config) {
-    Debug::LogError("text: fontconfig could not load its configuration; no text can be drawn");
+  _configFailed = _config == nullptr;
+  if (_configFailed) Debug::LogError("text: fontconfig could not load its configuration; no text can be drawn");
+  return !_configFailed;
+}
+
+bool FontLibrary::AnyRoleOpens() {
+  bool anyOpens = false;
+  for (const auto& faces : _roleFaces) {
+    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping{})) anyOpens = true;
+  }
+  return anyOpens;
+}
+
+bool FontLibrary::InitFromRecord(const std::string& key) {
+  FontChoice choice;
+  if (!FontChoiceCache::Load(_choiceFile, key, choice)) return false;
+  _faces = std::move(choice.faces);
+  _roleFaces = choice.roleFaces;
+  // A record whose files no longer open is no better than none: fontconfig decides again.
+  if (!AnyRoleOpens()) {
+    for (auto& [fontKey, open] : _fonts) TTF_CloseFont(open.font);
+    _fonts.clear();
+    _faces.clear();
+    for (auto& faces : _roleFaces) faces = {kNoFace, kNoFace};
     return false;
   }
+  for (const auto& [family, message] : choice.missing) {
+    if (ReportedMissing().insert(family).second) Debug::LogWarning(message);
+  }
+  return true;
+}
+
+void FontLibrary::SaveRecord(const std::string& key,
+                             const std::vector<std::pair<std::string, std::string>>& missing) const {
+  FontChoice choice{_faces, _roleFaces, missing};
+  std::vector<std::string> dependsOn;
+  auto add = [&](FcStrList* list) {
+    if (!list) return;
+    while (FcChar8* path = FcStrListNext(list)) dependsOn.emplace_back(reinterpret_cast<const char*>(path));
+    FcStrListDone(list);
+  };
+  add(FcConfigGetConfigFiles(_config));
+  add(FcConfigGetConfigDirs(_config));
+  add(FcConfigGetFontDirs(_config));
+  // Where a user's own configuration would be: one appearing later changes the choice.
+  const char* home = std::getenv("HOME");
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string configHome = xdg && *xdg ? std::string(xdg) : home ? std::string(home) + "/.config" : "";
+  if (!configHome.empty()) {
+    dependsOn.push_back(configHome + "/fontconfig");
+    dependsOn.push_back(configHome + "/fontconfig/fonts.conf");
+    dependsOn.push_back(configHome + "/fontconfig/conf.d");
+  }
+  if (home) {
+    dependsOn.push_back(std::string(home) + "/.fonts.conf");
+    dependsOn.push_back(std::string(home) + "/.fonts.conf.d");
+  }
+  // A folder that cannot be written only costs the next start a fontconfig lookup: nothing to report.
+  FontChoiceCache::Save(_choiceFile, key, choice, dependsOn);
+}
+
+bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
+  if (_ready) return true;
+  const std::string key = _choiceFile.empty() ? std::string() : FontChoiceCache::Key(families);
+  if (!_choiceFile.empty() && InitFromRecord(key)) {
+    _ready = true;
+    return true;
+  }
+  if (!LoadConfig()) return false;
+  std::vector<std::pair<std::string, std::string>> missing;
   bool any = false;
   // Several roles may name one family: fontconfig is asked once for each family (each match costs about 0.5 ms).
   std::map<std::string, std::array<FaceId, 2>, std::less<>> resolved;
@@ -99,7 +168,7 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
     const int index = PatternInt(regular, FC_INDEX, 0);
     const std::string matchedFamily = PatternString(regular, FC_FAMILY);
     FcPatternDestroy(regular);
-    if (!found && ReportedMissing().insert(family).second) {
+    if (!found) {
       std::string message = "text: font family \"" + family + "\" for ";
       message += kRoleNames[role];
       message += " text is not installed (install the package ";
@@ -109,7 +178,8 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
       message += "\" from ";
       message += file;
       message += " instead";
-      Debug::LogWarning(message);
+      if (ReportedMissing().insert(family).second) Debug::LogWarning(message);
+      missing.emplace_back(family, std::move(message));
     }
     faces[0] = AddFace(file, index, matchedFamily, false);
     faces[1] = kNoFace;
@@ -132,16 +202,14 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
     any = true;
   }
   // A face that fontconfig lists but SDL_ttf cannot open is as good as none.
-  bool anyOpens = false;
-  for (const auto& faces : _roleFaces) {
-    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping{})) anyOpens = true;
-  }
-  if (!any || !anyOpens) {
+  if (!any || !AnyRoleOpens()) {
     Debug::LogError(
         "text: fontconfig offers no usable font at all; no text can be drawn (install the package fonts-dejavu-core)");
     Shutdown();
     return false;
   }
+  if (!_choiceFile.empty()) SaveRecord(key, missing);
+  _ready = true;
   return true;
 }
 
@@ -153,6 +221,8 @@ void FontLibrary::Shutdown() {
   for (auto& faces : _roleFaces) faces = {kNoFace, kNoFace};
   if (_config) FcConfigDestroy(_config);
   _config = nullptr;
+  _configFailed = false;
+  _ready = false;
 }
 
 void FontLibrary::EvictIfFull() {
@@ -207,7 +277,7 @@ FaceId FontLibrary::SystemFaceFor(char32_t cp, bool bold, int pixelSize) {
     FaceId found = kNoFace;
     FcPattern* pattern = FcPatternCreate();
     FcCharSet* wanted = FcCharSetCreate();
-    if (pattern && wanted) {
+    if (pattern && wanted && LoadConfig()) {
       FcCharSetAddChar(wanted, cp);
       FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
       FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

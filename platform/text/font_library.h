@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
@@ -48,10 +49,16 @@ class FontLibrary {
   FontLibrary& operator=(const FontLibrary&) = delete;
   ~FontLibrary() { Shutdown(); }
 
-  // Looks every role up; false when no role found any font file at all.
+  // Looks every role up; false when no role found any font file at all. With a choice file set, a record there
+  // that still matches the disk stands in for fontconfig, which is then loaded only when a character needs a
+  // font no role has; after a lookup through fontconfig the record is written anew.
   bool Init(const std::array<std::string, kRoleCount>& families);
   void Shutdown();
-  bool Ready() const { return _config != nullptr; }
+  bool Ready() const { return _ready; }
+  // Where Init keeps its record of chosen files (empty: none, fontconfig every time). Takes effect at next Init.
+  void SetChoiceFile(std::filesystem::path file) { _choiceFile = std::move(file); }
+  // Whether fontconfig's configuration is loaded (for tests of the record).
+  bool ConfigLoaded() const { return _config != nullptr; }
 
   FaceId RoleFace(FontRole role, bool bold) const { return _roleFaces[static_cast<int>(role)][bold ? 1 : 0]; }
   const FontFace& Face(FaceId face) const { return _faces[static_cast<std::size_t>(face)]; }
@@ -77,9 +84,16 @@ class FontLibrary {
   // fontconfig's best match for `family` (owned by the caller), which may be another family if it is missing.
   FcPattern* Match(const std::string& family, bool bold) const;
   FaceId SystemFaceFor(char32_t cp, bool bold, int pixelSize);
+  bool LoadConfig();
+  bool InitFromRecord(const std::string& key);
+  void SaveRecord(const std::string& key, const std::vector<std::pair<std::string, std::string>>& missing) const;
+  bool AnyRoleOpens();
   void EvictIfFull();
 
-  FcConfig* _config = nullptr;
+  FcConfig* _config = nullptr;  // loaded on demand when a record stood in for it
+  bool _configFailed = false;   // reported once until Shutdown
+  bool _ready = false;
+  std::filesystem::path _choiceFile;
   std::vector<FontFace> _faces;
   std::array<std::array<FaceId, 2>, kRoleCount> _roleFaces{};
   std::map<FontKey, OpenFont> _fonts;

@@ -160,6 +160,14 @@ bool TextRasterizer::Init() {
   return !s.initFailed;
 }
 
+void TextRasterizer::SetFontChoiceFile(std::filesystem::path file) {
+  GetState().fonts.SetChoiceFile(std::move(file));
+}
+
+bool TextRasterizer::FontConfigLoaded() {
+  return GetState().fonts.ConfigLoaded();
+}
+
 void TextRasterizer::Shutdown() {
   State& s = GetState();
   s.fonts.Shutdown();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,11 @@ class TextRasterizer {
   // reloaded on the next call). For tests of missing fonts and for a build that ships its own fonts.
   static void SetFontFamily(FontRole role, std::string family);
   static std::string DefaultFamily(FontRole role);
+  // Where the font lookup keeps its record of the chosen files between runs (empty: no record, fontconfig is
+  // asked at every start). Takes effect at the next Init.
+  static void SetFontChoiceFile(std::filesystem::path file);
+  // Whether fontconfig's configuration is loaded (a start from a fresh record does not load it).
+  static bool FontConfigLoaded();
   // The package that installs a role's default family, as named in the missing-font message.
   static std::string PackageFor(FontRole role);
 };

@@ -2,6 +2,9 @@
 // test content has normal levels 0-2 and hard levels 0-3.
 #include "chase/mgr.h"
 
+#include <filesystem>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "chase/guide.h"
@@ -95,6 +98,28 @@ TEST_F(MgrTest, AMissingLevelIsAnErrorAfterTheOldBoardIsGone) {
   mgr->StartGame();
   EXPECT_EQ(mgr->GetBoard(), nullptr);
   EXPECT_EQ(log.Errors("needs template \"LevelHard-55\" of LevelHard"), 1);
+}
+
+// Levels are read when first played, found by their file name; a level whose file is named otherwise is still
+// found by its root's name, among the whole set.
+TEST_F(MgrTest, ALevelIsFoundByItsRootNameWhateverItsFileIsCalled) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(testing::TempDir()) / ("chase-levels-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(PUZZLE_TEST_DATA "/chase", root, fs::copy_options::recursive);
+  fs::rename(root / "LevelNormal/Level2.prefab.json", root / "LevelNormal/Renamed.prefab.json");
+  platform::ProcessState::Reset();
+  platform::Assets::SetRoot(root);
+  platform::SceneManager::LoadScene(0);
+  Frames();
+  Vok_Mgr* mgr = Vok_Mgr::Instance();
+  mgr->StartGame();
+  EXPECT_EQ(Loaded(mgr), "Level1");
+  mgr->NextGame();
+  EXPECT_EQ(Loaded(mgr), "Level2");
+  EXPECT_EQ(mgr->GetLevel(), 2);
+  platform::ProcessState::Reset();
+  fs::remove_all(root);
 }
 
 TEST_F(MgrTest, ProgressIsSavedOnlyWhenItGrows) {

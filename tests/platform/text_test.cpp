@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 #include <SDL.h>
@@ -719,6 +722,89 @@ TEST_F(MissingFontTest, NoFontAtAllFailsInitAndDrawsNothing) {
   TextRasterizer::Shutdown();
   EXPECT_TRUE(TextRasterizer::Init());
   EXPECT_FALSE(TextRasterizer::Render("Hello", Style()).Empty());
+}
+
+// [SECTION] The kept font choice
+
+class FontChoiceTest : public TextTest {
+ protected:
+  void SetUp() override {
+    _file = std::filesystem::path(testing::TempDir()) / ("fonts-choice-" + std::to_string(::getpid()));
+    std::filesystem::remove(_file);
+    TextRasterizer::Shutdown();
+    TextRasterizer::SetFontChoiceFile(_file);
+  }
+  void TearDown() override {
+    TextRasterizer::SetFontChoiceFile({});
+    TextRasterizer::Shutdown();
+    std::filesystem::remove(_file);
+  }
+  // Starts the fonts anew and says whether fontconfig had to be loaded to do it.
+  bool RestartLoadsFontconfig() {
+    TextRasterizer::Shutdown();
+    EXPECT_TRUE(TextRasterizer::Init());
+    return TextRasterizer::FontConfigLoaded();
+  }
+  std::string ReadRecord() const {
+    std::ifstream in(_file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  void WriteRecord(const std::string& text) const { std::ofstream(_file, std::ios::trunc) << text; }
+  std::filesystem::path _file;
+};
+
+TEST_F(FontChoiceTest, ARecordStandsInForFontconfigUntilTheDiskOrTheFamiliesChange) {
+  ASSERT_TRUE(RestartLoadsFontconfig()) << "no record yet";
+  const std::string record = ReadRecord();
+  ASSERT_NE(record.find("dejavu"), std::string::npos) << record;
+  const TextLayoutInfo fromFontconfig = TextRasterizer::Layout("Hello ภาษาไทย", Style());
+
+  EXPECT_FALSE(RestartLoadsFontconfig());
+  const TextLayoutInfo fromRecord = TextRasterizer::Layout("Hello ภาษาไทย", Style());
+  ASSERT_EQ(AllRuns(fromRecord).size(), AllRuns(fromFontconfig).size());
+  for (std::size_t i = 0; i < AllRuns(fromRecord).size(); ++i)
+    EXPECT_EQ(AllRuns(fromRecord)[i]->family, AllRuns(fromFontconfig)[i]->family);
+  EXPECT_FALSE(TextRasterizer::Render("Hello", Style()).Empty());
+  EXPECT_FALSE(TextRasterizer::FontConfigLoaded()) << "role fonts draw without fontconfig";
+  // A character no role font has still finds a system font: fontconfig is loaded then.
+  TextRasterizer::Layout("\u1200", Style());
+  EXPECT_TRUE(TextRasterizer::FontConfigLoaded());
+
+  // Any stamp that no longer matches (a font folder or file changed since), a cut or garbled record, or another
+  // family asked for: fontconfig decides again and the record is rewritten.
+  const std::size_t stamp = record.find("\nstamp\t");
+  ASSERT_NE(stamp, std::string::npos);
+  const std::size_t sizeAt = record.find('\t', record.find('\t', stamp + 7) + 1) + 1;
+  std::string stale = record;
+  stale.insert(sizeAt, "9");
+  const std::vector<std::pair<const char*, std::string>> broken = {
+      {"stale stamp", stale},
+      {"cut short", record.substr(0, record.size() / 2)},
+      {"garbled", "not a record\n"},
+      {"empty", ""},
+  };
+  for (const auto& [what, text] : broken) {
+    SCOPED_TRACE(what);
+    WriteRecord(text);
+    EXPECT_TRUE(RestartLoadsFontconfig());
+    EXPECT_EQ(ReadRecord(), record);
+    EXPECT_FALSE(RestartLoadsFontconfig());
+  }
+  TextRasterizer::SetFontFamily(platform::FontRole::Thai, "DejaVu Sans");
+  EXPECT_TRUE(RestartLoadsFontconfig());
+  TextRasterizer::SetFontFamily(platform::FontRole::Thai, "");
+  EXPECT_TRUE(RestartLoadsFontconfig());
+}
+
+TEST_F(FontChoiceTest, AFamilyMissingWhenTheRecordWasMadeIsStillDrawnFromIt) {
+  platform::LogCapture log;
+  TextRasterizer::SetFontFamily(platform::FontRole::Thai, "Pocket Puzzles Kept Missing Family");
+  ASSERT_TRUE(RestartLoadsFontconfig());
+  EXPECT_EQ(log.Warnings("Kept Missing Family"), 1);
+  ASSERT_NE(ReadRecord().find("missing\tPocket Puzzles Kept Missing Family"), std::string::npos);
+  EXPECT_FALSE(RestartLoadsFontconfig());
+  EXPECT_FALSE(TextRasterizer::Render("ภาษาไทย", Style()).Empty());
+  TextRasterizer::SetFontFamily(platform::FontRole::Thai, "");
 }
 
 // [SECTION] Pictures to look at

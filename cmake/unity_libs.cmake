@@ -5,7 +5,7 @@
 # below. Call after the libraries and the app are added.
 function(puzzle_unity_libraries)
   set(_targets)
-  foreach(lib platform framework services localisation chase line puzzle)
+  foreach(lib platform framework services localisation chase line puzzle puzzle_app_core)
     if(TARGET ${lib})
       list(APPEND _targets ${lib})
     endif()

@@ -64,7 +64,7 @@ int AdMax::RetryDelaySeconds(int attempt) {
 void AdMax::RetryLater(int32_t& attempt, void (AdMax::*load)()) {
   ++attempt;
   const int delay = RetryDelaySeconds(attempt);
-  Log().L(TAG + " load failed, retry in " + std::to_string(delay) + " s");
+  Log().L(TAG, " load failed, retry in ", delay, " s");
   YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
                                                      Guard<>([this, load] { (this->*load)(); }));
 }
@@ -134,7 +134,7 @@ void AdMax::InitializeInterstitialAds() {
     ReportManager::Send(REQ_FIX::Interstitial_Load_Success);
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " interstitial load failed: " + std::to_string(err.code));
+    Log().L(TAG, " interstitial load failed: ", err.code);
     ReportManager::Send(REQ_FIX::Interstitial_Load_Error);
     RetryLater(interstitialRetryAttempt, &AdMax::LoadInterstitial);
   }));
@@ -196,7 +196,7 @@ void AdMax::InitializeRewardedAds() {
     ReportManager::Send(REQ_FIX::Rewarded_Load_Success);
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " rewarded load failed: " + std::to_string(err.code));
+    Log().L(TAG, " rewarded load failed: ", err.code);
     ReportManager::Send(REQ_FIX::Rewarded_Load_Error);
     RetryLater(rewardedAdsRetryAttempt, &AdMax::LoadRewardedAd);
   }));
@@ -272,9 +272,8 @@ void AdMax::InitializeBannerAds() {
     Ads().ShowAdView(bannerAdUnitId);
     Ads().StartAdViewAutoRefresh(bannerAdUnitId);
   }));
-  e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " banner load failed: " + std::to_string(err.code));
-  }));
+  e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>(
+      [this](const std::string&, const sdk::AdError& err) { Log().L(TAG, " banner load failed: ", err.code); }));
   e.RevenuePaid.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo& info) { OnAdRevenuePaid(info); }));
 }
 
@@ -298,14 +297,14 @@ void AdMax::InitializeMRecAds() {
   _mrecCreated = true;
   sdk::AdEvents& e = ads.Events(AdFormat::MRec);
   e.Loaded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) {
-    Log().L(TAG + " MREC loaded");
+    Log().L(TAG, " MREC loaded");
     mrecAdsRetryAttempt = 0;
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>(
       [this](const std::string&, const sdk::AdError&) { RetryLater(mrecAdsRetryAttempt, &AdMax::LoadMRec); }));
-  e.Clicked.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC clicked"); }));
-  e.Expanded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC expanded"); }));
-  e.Collapsed.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC collapsed"); }));
+  e.Clicked.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC clicked"); }));
+  e.Expanded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC expanded"); }));
+  e.Collapsed.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC collapsed"); }));
   e.RevenuePaid.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo& info) { OnAdRevenuePaid(info); }));
   LoadMRec();
 }

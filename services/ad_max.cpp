@@ -1,6 +1,7 @@
 #include "services/ad_max.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "platform/sdk/build_settings.h"
@@ -40,9 +41,29 @@ sdk::BuildSettings LoadSettings() {
   return {};
 }
 
+// Live managers by serial: a pending retry names its manager by number, a capture small enough for std::function
+// to hold without allocating, and finds nothing once the manager is gone.
+struct LiveEntry {
+  uint32_t serial;
+  AdMax* admax;
+};
+std::vector<LiveEntry>& LiveList() {
+  static auto* list = new std::vector<LiveEntry>();  // never destroyed: a retry may run during static teardown
+  return *list;
+}
+uint32_t g_nextSerial = 1;
+
 }  // namespace
 
+AdMax* AdMax::Live(uint32_t serial) {
+  for (const LiveEntry& e : LiveList())
+    if (e.serial == serial) return e.admax;
+  return nullptr;
+}
+
 AdMax::AdMax() {
+  _serial = g_nextSerial++;
+  LiveList().push_back({_serial, this});
   const sdk::BuildSettings settings = LoadSettings();
   bannerAdUnitId = settings.bannerAdUnitId;
   interstitialAdUnitId = settings.interstitialAdUnitId;
@@ -55,6 +76,7 @@ AdMax::AdMax() {
 
 AdMax::~AdMax() {
   *_alive = false;
+  std::erase_if(LiveList(), [this](const LiveEntry& e) { return e.admax == this; });
 }
 
 int AdMax::RetryDelaySeconds(int attempt) {
@@ -65,8 +87,18 @@ void AdMax::RetryLater(int32_t& attempt, void (AdMax::*load)()) {
   ++attempt;
   const int delay = RetryDelaySeconds(attempt);
   Log().L(TAG, " load failed, retry in ", delay, " s");
-  YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
-                                                     Guard<>([this, load] { (this->*load)(); }));
+  static constexpr void (AdMax::*kLoads[])() = {&AdMax::LoadInterstitial, &AdMax::LoadRewardedAd, &AdMax::LoadMRec,
+                                                &AdMax::LoadAppOpen};
+  int which = 0;
+  while (which < 3 && kLoads[which] != load) ++which;
+  if (kLoads[which] != load) {
+    YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
+                                                       Guard<>([this, load] { (this->*load)(); }));
+    return;
+  }
+  YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay), [serial = _serial, which] {
+    if (AdMax* self = Live(serial)) (self->*kLoads[which])();
+  });
 }
 
 // [SECTION] start-up

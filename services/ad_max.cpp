@@ -43,27 +43,27 @@ sdk::BuildSettings LoadSettings() {
 
 // Live managers by serial: a pending retry names its manager by number, a capture small enough for std::function
 // to hold without allocating, and finds nothing once the manager is gone.
-struct LiveEntry {
+struct LiveAdMax {
   uint32_t serial;
   AdMax* admax;
 };
-std::vector<LiveEntry>& LiveList() {
-  static auto* list = new std::vector<LiveEntry>();  // never destroyed: a retry may run during static teardown
+std::vector<LiveAdMax>& LiveAdMaxList() {
+  static auto* list = new std::vector<LiveAdMax>();  // never destroyed: a retry may run during static teardown
   return *list;
 }
-uint32_t g_nextSerial = 1;
+uint32_t g_nextAdMaxSerial = 1;
 
 }  // namespace
 
 AdMax* AdMax::Live(uint32_t serial) {
-  for (const LiveEntry& e : LiveList())
+  for (const LiveAdMax& e : LiveAdMaxList())
     if (e.serial == serial) return e.admax;
   return nullptr;
 }
 
 AdMax::AdMax() {
-  _serial = g_nextSerial++;
-  LiveList().push_back({_serial, this});
+  _serial = g_nextAdMaxSerial++;
+  LiveAdMaxList().push_back({_serial, this});
   const sdk::BuildSettings settings = LoadSettings();
   bannerAdUnitId = settings.bannerAdUnitId;
   interstitialAdUnitId = settings.interstitialAdUnitId;
@@ -76,7 +76,7 @@ AdMax::AdMax() {
 
 AdMax::~AdMax() {
   *_alive = false;
-  std::erase_if(LiveList(), [this](const LiveEntry& e) { return e.admax == this; });
+  std::erase_if(LiveAdMaxList(), [this](const LiveAdMax& e) { return e.admax == this; });
 }
 
 int AdMax::RetryDelaySeconds(int attempt) {

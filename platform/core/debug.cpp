@@ -7,11 +7,11 @@
 
 namespace platform {
 namespace {
-using Listeners = std::vector<std::pair<int, Debug::Listener>>;
+using LogListeners = std::vector<std::pair<int, Debug::Listener>>;
 struct LogState {
   std::mutex mutex;
   // Replaced whole on every change, so a write walks its own snapshot without copying the list.
-  std::shared_ptr<const Listeners> listeners = std::make_shared<const Listeners>();
+  std::shared_ptr<const LogListeners> listeners = std::make_shared<const LogListeners>();
   int nextId = 1;
   bool echo = true;
 };
@@ -31,11 +31,11 @@ const char* Prefix(LogLevel level) {
 }
 // The entry handed to listeners, kept per thread and nesting depth (a listener may log), so that a line whose text
 // fits the kept capacity allocates nothing.
-struct EntryPool {
+struct LogEntryPool {
   std::vector<std::unique_ptr<LogEntry>> entries;
   std::size_t depth = 0;
 };
-thread_local EntryPool t_entries;
+thread_local LogEntryPool t_logEntries;
 }  // namespace
 
 void Debug::Log(std::string_view text) {
@@ -50,7 +50,7 @@ void Debug::LogError(std::string_view text) {
 
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  std::shared_ptr<const Listeners> listeners;
+  std::shared_ptr<const LogListeners> listeners;
   bool echo;
   {
     std::lock_guard lock(s.mutex);
@@ -59,13 +59,13 @@ void Debug::Write(LogLevel level, std::string_view text) {
   }
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   if (listeners->empty()) return;
-  EntryPool& pool = t_entries;
+  LogEntryPool& pool = t_logEntries;
   if (pool.depth == pool.entries.size()) pool.entries.push_back(std::make_unique<LogEntry>());
   LogEntry& entry = *pool.entries[pool.depth++];
   entry.level = level;
   entry.text.assign(text);
   struct Release {
-    EntryPool& pool;
+    LogEntryPool& pool;
     ~Release() { --pool.depth; }
   } release{pool};
   for (auto& [id, listener] : *listeners) listener(entry);
@@ -75,7 +75,7 @@ int Debug::AddListener(Listener listener) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  auto list = std::make_shared<Listeners>(*s.listeners);
+  auto list = std::make_shared<LogListeners>(*s.listeners);
   list->emplace_back(id, std::move(listener));
   s.listeners = std::move(list);
   return id;
@@ -84,7 +84,7 @@ int Debug::AddListener(Listener listener) {
 void Debug::RemoveListener(int id) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  auto list = std::make_shared<Listeners>(*s.listeners);
+  auto list = std::make_shared<LogListeners>(*s.listeners);
   std::erase_if(*list, [id](const auto& entry) { return entry.first == id; });
   s.listeners = std::move(list);
 }

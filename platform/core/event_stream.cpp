@@ -6,32 +6,32 @@
 
 namespace platform {
 namespace {
-struct Listener {
+struct StreamListener {
   int id;
   std::function<void(const EventStream::Event&)> fn;
 };
-using List = std::vector<Listener>;
+using StreamList = std::vector<StreamListener>;
 // Replaced whole on every change, so an emit walks its own snapshot (a listener may add or remove listeners)
 // without copying the list.
-std::shared_ptr<const List>& Listeners() {
-  static std::shared_ptr<const List> listeners = std::make_shared<const List>();
+std::shared_ptr<const StreamList>& StreamListeners() {
+  static std::shared_ptr<const StreamList> listeners = std::make_shared<const StreamList>();
   return listeners;
 }
 int g_nextId = 1;
 
-void Dispatch(const EventStream::Event& event) {
-  const std::shared_ptr<const List> list = Listeners();
-  for (const Listener& l : *list) l.fn(event);
+void DispatchEvent(const EventStream::Event& event) {
+  const std::shared_ptr<const StreamList> list = StreamListeners();
+  for (const StreamListener& l : *list) l.fn(event);
 }
 
-struct BufferPool {
+struct EventBufferPool {
   std::vector<std::unique_ptr<std::string>> buffers;
   std::size_t depth = 0;
 };
-thread_local BufferPool t_pool;
+thread_local EventBufferPool t_eventBuffers;
 
-std::string& TakeBuffer() {
-  BufferPool& pool = t_pool;
+std::string& TakeEventBuffer() {
+  EventBufferPool& pool = t_eventBuffers;
   if (pool.depth == pool.buffers.size()) {
     pool.buffers.push_back(std::make_unique<std::string>());
     pool.buffers.back()->reserve(256);
@@ -62,9 +62,9 @@ void EventStream::Event::AppendMembers(std::string& out) const {
   out.append(text, 1, text.size() - 2);
 }
 
-EventStream::Buffer::Buffer() : text(TakeBuffer()) {}
+EventStream::Buffer::Buffer() : text(TakeEventBuffer()) {}
 EventStream::Buffer::~Buffer() {
-  --t_pool.depth;
+  --t_eventBuffers.depth;
 }
 
 void EventStream::Emit(std::string_view kind, Fields fields) {
@@ -72,7 +72,7 @@ void EventStream::Emit(std::string_view kind, Fields fields) {
   Event event;
   event.kind = kind;
   event.object = &fields;
-  Dispatch(event);
+  DispatchEvent(event);
 }
 
 void EventStream::EmitMembers(std::string_view kind, std::string_view members) {
@@ -80,11 +80,11 @@ void EventStream::EmitMembers(std::string_view kind, std::string_view members) {
   Event event;
   event.kind = kind;
   event.members = members;
-  Dispatch(event);
+  DispatchEvent(event);
 }
 
 bool EventStream::Active() {
-  return !Listeners()->empty();
+  return !StreamListeners()->empty();
 }
 
 int EventStream::AddListener(std::function<void(std::string_view, const Fields&)> listener) {
@@ -97,16 +97,16 @@ int EventStream::AddListener(std::function<void(std::string_view, const Fields&)
 }
 
 int EventStream::AddEventListener(std::function<void(const Event&)> listener) {
-  auto list = std::make_shared<List>(*Listeners());
+  auto list = std::make_shared<StreamList>(*StreamListeners());
   list->push_back({g_nextId, std::move(listener)});
-  Listeners() = std::move(list);
+  StreamListeners() = std::move(list);
   return g_nextId++;
 }
 
 void EventStream::RemoveListener(int id) {
-  auto list = std::make_shared<List>(*Listeners());
-  std::erase_if(*list, [id](const Listener& l) { return l.id == id; });
-  Listeners() = std::move(list);
+  auto list = std::make_shared<StreamList>(*StreamListeners());
+  std::erase_if(*list, [id](const StreamListener& l) { return l.id == id; });
+  StreamListeners() = std::move(list);
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace {
 
 // Length of the well-formed UTF-8 sequence at `s[i]`, or 0 when it is not one (overlong forms, surrogates and
 // code points past U+10FFFF included).
-std::size_t SequenceLength(std::string_view s, std::size_t i) {
+std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
   const std::size_t left = s.size() - i;
@@ -41,7 +41,7 @@ void AppendString(std::string& out, std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      const std::size_t n = SequenceLength(text, i);
+      const std::size_t n = Utf8SequenceLength(text, i);
       if (n == 0) {
         // Rare: leave the replacement of broken sequences to the library, which defines the exact output.
         out.resize(start);

@@ -87,17 +87,33 @@ void AdMax::RetryLater(int32_t& attempt, void (AdMax::*load)()) {
   ++attempt;
   const int delay = RetryDelaySeconds(attempt);
   Log().L(TAG, " load failed, retry in ", delay, " s");
-  static constexpr void (AdMax::*kLoads[])() = {&AdMax::LoadInterstitial, &AdMax::LoadRewardedAd, &AdMax::LoadMRec,
-                                                &AdMax::LoadAppOpen};
-  int which = 0;
-  while (which < 3 && kLoads[which] != load) ++which;
-  if (kLoads[which] != load) {
+  // The four loads by number, so that the callback holds two integers.
+  enum : uint8_t { kInterstitial, kRewarded, kMRec, kAppOpen, kOther } which = kOther;
+  if (load == &AdMax::LoadInterstitial) which = kInterstitial;
+  if (load == &AdMax::LoadRewardedAd) which = kRewarded;
+  if (load == &AdMax::LoadMRec) which = kMRec;
+  if (load == &AdMax::LoadAppOpen) which = kAppOpen;
+  if (which == kOther) {
     YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
                                                        Guard<>([this, load] { (this->*load)(); }));
     return;
   }
   YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay), [serial = _serial, which] {
-    if (AdMax* self = Live(serial)) (self->*kLoads[which])();
+    AdMax* self = Live(serial);
+    if (!self) return;
+    switch (which) {
+      case kInterstitial:
+        self->LoadInterstitial();
+        break;
+      case kRewarded:
+        self->LoadRewardedAd();
+        break;
+      case kMRec:
+        self->LoadMRec();
+        break;
+      default:
+        self->LoadAppOpen();
+    }
   });
 }
 

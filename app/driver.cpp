@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/assets/assets.h"
+#include "platform/core/json_text.h"
 #include "platform/platform.h"
 #include "platform/store/prefs.h"
 
@@ -43,13 +44,19 @@ std::string NeedNumber(const Json& v, double min, double max, double& out) {
 }  // namespace
 
 Driver::Driver(std::ostream& out, Hooks hooks) : _out(out), _hooks(std::move(hooks)) {
-  _eventListener = platform::EventStream::AddListener(
-      [this](std::string_view kind, const OrderedJson& fields) { Print(kind, fields); });
+  _eventListener = platform::EventStream::AddEventListener([this](const platform::EventStream::Event& e) {
+    if (e.object)
+      Print(e.kind, *e.object);
+    else
+      PrintMembers(e.kind, e.members);
+  });
   _logListener = platform::Debug::AddListener([this](const platform::LogEntry& e) {
     // The debug log's information lines are the game's own account of play ("game_end_fail:5"); warnings and
     // errors say what went wrong.
     static constexpr const char* kKinds[] = {"log", "log_warning", "log_error"};
-    Print(kKinds[static_cast<int>(e.level)], {{"message", e.text}});
+    platform::EventStream::Buffer fields;
+    platform::json_text::Members(fields.text).String("message", e.text);
+    PrintMembers(kKinds[static_cast<int>(e.level)], fields.text);
   });
 
   AddCommand("wait", [this](const Json& c) {
@@ -195,6 +202,23 @@ void Driver::Print(std::string_view kind, const OrderedJson& fields) {
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) line[k] = v;
   _out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+  _out.flush();
+}
+
+void Driver::PrintMembers(std::string_view kind, std::string_view members) {
+  // Written as Print writes it, into a line kept between calls: an event line allocates nothing.
+  thread_local std::string line;
+  line.clear();
+  line += "{\"event\":";
+  platform::json_text::AppendString(line, kind);
+  line += ",\"frame\":";
+  platform::json_text::AppendInt(line, platform::Time::frameCount);
+  if (!members.empty()) {
+    line += ',';
+    line += members;
+  }
+  line += "}\n";
+  _out.write(line.data(), static_cast<std::streamsize>(line.size()));
   _out.flush();
 }
 

@@ -50,6 +50,8 @@ class Driver {
 
   // Writes an event line: {"event": kind, "frame": n, ...fields}.
   void Print(std::string_view kind, const nlohmann::ordered_json& fields);
+  // The same line with the fields given as JSON members text ("key":value,...; may be empty).
+  void PrintMembers(std::string_view kind, std::string_view members);
 
  private:
   std::ostream& _out;

@@ -135,9 +135,9 @@ void EchoLineEvents() {
     watch->announced = false;
   });
   platform::Engine::AddSystem(platform::FramePhase::FrameEnd, [watch] { Watch(*watch); });
-  EventStream::AddListener([watch](std::string_view kind, const EventStream::Fields& fields) {
-    if (kind != "page_shown" || !watch->level.Get()) return;
-    const std::string page = fields.value("page", "");
+  EventStream::AddEventListener([watch](const EventStream::Event& e) {
+    if (e.kind != "page_shown" || !watch->level.Get()) return;
+    const std::string page = e.Object().value("page", "");
     if (page == "Zel_WinMenu" || page == "Zel_LoseMenu") watch->outcomePage = page;
   });
 }

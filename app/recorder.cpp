@@ -20,6 +20,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_stream.h"
+#include "platform/core/json_text.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
@@ -206,17 +207,26 @@ Recorder::~Recorder() {
 void Recorder::ExpectEvents(std::vector<std::string> kinds) {
   _expectedKinds = std::move(kinds);
   if (_eventListener) return;
-  _eventListener =
-      platform::EventStream::AddListener([this](std::string_view kind, const platform::EventStream::Fields& fields) {
-        if (_fd < 0 || platform::Time::frameCount < 1) return;
-        if (std::find(_expectedKinds.begin(), _expectedKinds.end(), kind) == _expectedKinds.end()) return;
-        CatchUp();
-        OrderedJson event = {{"event", kind}};
-        if (fields.is_object())
-          for (auto& [k, v] : fields.items()) event[k] = v;
-        Append(OrderedJson{{"expect_event", event}}.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
-        Flush();
-      });
+  _eventListener = platform::EventStream::AddEventListener([this](const platform::EventStream::Event& e) {
+    if (_fd < 0 || platform::Time::frameCount < 1) return;
+    if (std::find(_expectedKinds.begin(), _expectedKinds.end(), e.kind) == _expectedKinds.end()) return;
+    CatchUp();
+    if (e.object) {
+      OrderedJson event = {{"event", e.kind}};
+      if (e.object->is_object())
+        for (auto& [k, v] : e.object->items()) event[k] = v;
+      Append(OrderedJson{{"expect_event", event}}.dump(-1, ' ', false, OrderedJson::error_handler_t::replace));
+    } else {
+      platform::EventStream::Buffer line;
+      line.text += "{\"expect_event\":{\"event\":";
+      platform::json_text::AppendString(line.text, e.kind);
+      if (!e.members.empty()) line.text += ',';
+      line.text += e.members;
+      line.text += "}}";
+      Append(line.text);
+    }
+    Flush();
+  });
 }
 
 void Recorder::Fail(const char* what) {
@@ -417,27 +427,49 @@ void AddReplayCommands(Driver& driver, platform::FrameRunner& runner) {
     return std::string();
   });
   // What the replay has shown in the current frame, for expect_event.
+  // Kept as the text of each event ({"event": kind, ...fields}), in buffers reused from frame to frame, so that
+  // listening costs no allocation; an expect_event reads them back.
   struct Shown {
     int64_t frame = -1;
-    std::vector<Json> events;
+    std::string text;
+    std::vector<std::size_t> ends;
   };
   auto shown = std::make_shared<Shown>();
-  platform::EventStream::AddListener([shown](std::string_view kind, const platform::EventStream::Fields& fields) {
+  shown->text.reserve(8192);
+  shown->ends.reserve(128);
+  platform::EventStream::AddEventListener([shown](const platform::EventStream::Event& e) {
     if (shown->frame != platform::Time::frameCount) {
       shown->frame = platform::Time::frameCount;
-      shown->events.clear();
+      shown->text.clear();
+      shown->ends.clear();
     }
-    Json event = {{"event", kind}};
-    if (fields.is_object())
-      for (auto& [k, v] : fields.items()) event[k] = v;
-    shown->events.push_back(std::move(event));
+    std::string& text = shown->text;
+    text += "{\"event\":";
+    platform::json_text::AppendString(text, e.kind);
+    const std::size_t comma = text.size();
+    text += ',';
+    e.AppendMembers(text);
+    if (text.size() == comma + 1) text.pop_back();
+    text += '}';
+    shown->ends.push_back(text.size());
   });
   driver.AddCommand("expect_event", [diverged, shown](const Json& c) {
     const Json& want = c["expect_event"];
     if (!want.is_object() || !want.contains("event") || !want["event"].is_string())
       return std::string("expect_event: expected an event object {\"event\": kind, ...}");
-    const bool found = shown->frame == platform::Time::frameCount &&
-                       std::find(shown->events.begin(), shown->events.end(), want) != shown->events.end();
+    bool found = false;
+    if (shown->frame == platform::Time::frameCount) {
+      std::size_t begin = 0;
+      for (std::size_t end : shown->ends) {
+        // Later members win over earlier ones of the same name, as the fields overrode "event" before.
+        const Json event = Json::parse(std::string_view(shown->text).substr(begin, end - begin), nullptr, false);
+        begin = end;
+        if (event == want) {
+          found = true;
+          break;
+        }
+      }
+    }
     if (!found) diverged("the recording showed " + want.dump() + " in this frame; the replay did not");
     return std::string();
   });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/event_stream.h"
+#include "platform/core/json_text.h"
 #include "platform/sdk/local_services.h"
 #include "platform/sdk/services.h"
 #include "app/language_choice.h"
@@ -26,6 +27,14 @@ EventStream::Fields Describe(const AdInfo& info) {
   return f;
 }
 
+// An event file's line is an object; its members are the event's fields.
+void EmitLine(std::string_view kind, std::string_view line) {
+  if (line.size() >= 2 && line.front() == '{' && line.back() == '}')
+    EventStream::EmitMembers(kind, line.substr(1, line.size() - 2));
+  else
+    EventStream::Emit(kind, nlohmann::ordered_json::parse(line, nullptr, false));
+}
+
 void EchoAdverts(platform::sdk::AdMediation& ads) {
   for (int i = 0; i < platform::sdk::kAdFormatCount; ++i) {
     auto& events = ads.Events(static_cast<AdFormat>(i));
@@ -40,8 +49,12 @@ void EchoAdverts(platform::sdk::AdMediation& ads) {
       EventStream::Emit("advert_revenue", f);
     });
     events.LoadFailed.Add([i](const std::string&, const platform::sdk::AdError& error) {
-      EventStream::Emit("advert_load_failed",
-                        {{"format", platform::sdk::AdFormatName(static_cast<AdFormat>(i))}, {"code", error.code}});
+      if (!EventStream::Active()) return;
+      EventStream::Buffer fields;
+      platform::json_text::Members(fields.text)
+          .String("format", platform::sdk::AdFormatName(static_cast<AdFormat>(i)))
+          .Int("code", error.code);
+      EventStream::EmitMembers("advert_load_failed", fields.text);
     });
   }
 }
@@ -61,9 +74,8 @@ void StartLocalServices(const Options& options, const std::filesystem::path& dat
   if (options.headless) local.online = true;
   platform::sdk::LocalServices& services = platform::sdk::Services::UseLocal(local);
   // The event files are what was sent; the driver shows each line as it is written.
-  services.AnalyticsLog().Written.Add([](const nlohmann::ordered_json& line) { EventStream::Emit("analytics", line); });
-  services.AttributionLog().Written.Add(
-      [](const nlohmann::ordered_json& line) { EventStream::Emit("attribution", line); });
+  services.AnalyticsLog().Written.Add([](std::string_view line) { EmitLine("analytics", line); });
+  services.AttributionLog().Written.Add([](std::string_view line) { EmitLine("attribution", line); });
   EchoAdverts(services.Ads());
   // Real screens, in the window and in headless runs alike (a script closes a card by tapping its button).
   services.SetAdPresenter(&g_cards);

@@ -1,6 +1,7 @@
 #include "services/ad_max.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/debug.h"
 #include "platform/sdk/build_settings.h"
@@ -40,9 +41,29 @@ sdk::BuildSettings LoadSettings() {
   return {};
 }
 
+// Live managers by serial: a pending retry names its manager by number, a capture small enough for std::function
+// to hold without allocating, and finds nothing once the manager is gone.
+struct LiveAdMax {
+  uint32_t serial;
+  AdMax* admax;
+};
+std::vector<LiveAdMax>& LiveAdMaxList() {
+  static auto* list = new std::vector<LiveAdMax>();  // never destroyed: a retry may run during static teardown
+  return *list;
+}
+uint32_t g_nextAdMaxSerial = 1;
+
 }  // namespace
 
+AdMax* AdMax::Live(uint32_t serial) {
+  for (const LiveAdMax& e : LiveAdMaxList())
+    if (e.serial == serial) return e.admax;
+  return nullptr;
+}
+
 AdMax::AdMax() {
+  _serial = g_nextAdMaxSerial++;
+  LiveAdMaxList().push_back({_serial, this});
   const sdk::BuildSettings settings = LoadSettings();
   bannerAdUnitId = settings.bannerAdUnitId;
   interstitialAdUnitId = settings.interstitialAdUnitId;
@@ -55,6 +76,7 @@ AdMax::AdMax() {
 
 AdMax::~AdMax() {
   *_alive = false;
+  std::erase_if(LiveAdMaxList(), [this](const LiveAdMax& e) { return e.admax == this; });
 }
 
 int AdMax::RetryDelaySeconds(int attempt) {
@@ -64,9 +86,35 @@ int AdMax::RetryDelaySeconds(int attempt) {
 void AdMax::RetryLater(int32_t& attempt, void (AdMax::*load)()) {
   ++attempt;
   const int delay = RetryDelaySeconds(attempt);
-  Log().L(TAG + " load failed, retry in " + std::to_string(delay) + " s");
-  YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
-                                                     Guard<>([this, load] { (this->*load)(); }));
+  Log().L(TAG, " load failed, retry in ", delay, " s");
+  // The four loads by number, so that the callback holds two integers.
+  enum : uint8_t { kInterstitial, kRewarded, kMRec, kAppOpen, kOther } which = kOther;
+  if (load == &AdMax::LoadInterstitial) which = kInterstitial;
+  if (load == &AdMax::LoadRewardedAd) which = kRewarded;
+  if (load == &AdMax::LoadMRec) which = kMRec;
+  if (load == &AdMax::LoadAppOpen) which = kAppOpen;
+  if (which == kOther) {
+    YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay),
+                                                       Guard<>([this, load] { (this->*load)(); }));
+    return;
+  }
+  YX::WaitToDoSomething::Instance()->WaitForTimeToDo(static_cast<float>(delay), [serial = _serial, which] {
+    AdMax* self = Live(serial);
+    if (!self) return;
+    switch (which) {
+      case kInterstitial:
+        self->LoadInterstitial();
+        break;
+      case kRewarded:
+        self->LoadRewardedAd();
+        break;
+      case kMRec:
+        self->LoadMRec();
+        break;
+      default:
+        self->LoadAppOpen();
+    }
+  });
 }
 
 // [SECTION] start-up
@@ -134,7 +182,7 @@ void AdMax::InitializeInterstitialAds() {
     ReportManager::Send(REQ_FIX::Interstitial_Load_Success);
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " interstitial load failed: " + std::to_string(err.code));
+    Log().L(TAG, " interstitial load failed: ", err.code);
     ReportManager::Send(REQ_FIX::Interstitial_Load_Error);
     RetryLater(interstitialRetryAttempt, &AdMax::LoadInterstitial);
   }));
@@ -196,7 +244,7 @@ void AdMax::InitializeRewardedAds() {
     ReportManager::Send(REQ_FIX::Rewarded_Load_Success);
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " rewarded load failed: " + std::to_string(err.code));
+    Log().L(TAG, " rewarded load failed: ", err.code);
     ReportManager::Send(REQ_FIX::Rewarded_Load_Error);
     RetryLater(rewardedAdsRetryAttempt, &AdMax::LoadRewardedAd);
   }));
@@ -272,9 +320,8 @@ void AdMax::InitializeBannerAds() {
     Ads().ShowAdView(bannerAdUnitId);
     Ads().StartAdViewAutoRefresh(bannerAdUnitId);
   }));
-  e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>([this](const std::string&, const sdk::AdError& err) {
-    Log().L(TAG + " banner load failed: " + std::to_string(err.code));
-  }));
+  e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>(
+      [this](const std::string&, const sdk::AdError& err) { Log().L(TAG, " banner load failed: ", err.code); }));
   e.RevenuePaid.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo& info) { OnAdRevenuePaid(info); }));
 }
 
@@ -298,14 +345,14 @@ void AdMax::InitializeMRecAds() {
   _mrecCreated = true;
   sdk::AdEvents& e = ads.Events(AdFormat::MRec);
   e.Loaded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) {
-    Log().L(TAG + " MREC loaded");
+    Log().L(TAG, " MREC loaded");
     mrecAdsRetryAttempt = 0;
   }));
   e.LoadFailed.Add(Guard<const std::string&, const sdk::AdError&>(
       [this](const std::string&, const sdk::AdError&) { RetryLater(mrecAdsRetryAttempt, &AdMax::LoadMRec); }));
-  e.Clicked.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC clicked"); }));
-  e.Expanded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC expanded"); }));
-  e.Collapsed.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG + " MREC collapsed"); }));
+  e.Clicked.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC clicked"); }));
+  e.Expanded.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC expanded"); }));
+  e.Collapsed.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo&) { Log().L(TAG, " MREC collapsed"); }));
   e.RevenuePaid.Add(Guard<const sdk::AdInfo&>([this](const sdk::AdInfo& info) { OnAdRevenuePaid(info); }));
   LoadMRec();
 }

@@ -73,6 +73,8 @@ class AdMax : public AdBase {
   void ShowAppOpenIfReady();
   // Counts the failure and runs `load` after the back-off wait.
   void RetryLater(int32_t& attempt, void (AdMax::*load)());
+  // The live manager registered under `serial`, else nullptr (a retry may outlive its manager).
+  static AdMax* Live(uint32_t serial);
 
   // Callers pass a copy of a stored action: running it may replace the stored one.
   static void Run(const Action& action) {
@@ -94,6 +96,7 @@ class AdMax : public AdBase {
   bool _mrecCreated = false;
   bool _bannerCreated = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  uint32_t _serial = 0;  // see Live
 };
 
 }  // namespace Max::Ad

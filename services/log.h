@@ -14,6 +14,10 @@ class Log {
 
   // Information. Discarded.
   void L(std::string_view text);
+  // Information in parts (texts and numbers), discarded without composing them: the advert callbacks, which run
+  // while the game is idle, log this way so that they allocate nothing.
+  template <class... Parts>
+  requires(sizeof...(Parts) > 1) void L(const Parts&... /*parts*/) {}
   // Errors. Discarded.
   void E(std::string_view text);
 };

@@ -31,7 +31,7 @@ std::string ReportManager::MilestoneName(std::string_view prefix, int number) {
   return std::string(prefix) + digits;
 }
 
-void ReportManager::Send(const std::string& name) {
+void ReportManager::Send(std::string_view name) {
   if (!isOK) return;
   platform::sdk::Services::Remote().LogEvent(name, {});
 }

@@ -13,7 +13,7 @@ class ReportManager {
   static bool isOK;
 
   // Logs analytics event `name` without parameters; dropped while !isOK.
-  static void Send(const std::string& name);
+  static void Send(std::string_view name);
   // Logs analytics event `name` with "ad_scenes" and "ad_position"; dropped while !isOK.
   static void SendAdEvent(const std::string& name, const std::string& scenes, const std::string& position);
   // A level was loaded. The arguments are not reported.

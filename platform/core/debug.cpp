@@ -1,14 +1,17 @@
 #include "platform/core/debug.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <utility>
 
 namespace platform {
 namespace {
+using LogListeners = std::vector<std::pair<int, Debug::Listener>>;
 struct LogState {
   std::mutex mutex;
-  std::vector<std::pair<int, Debug::Listener>> listeners;
+  // Replaced whole on every change, so a write walks its own snapshot without copying the list.
+  std::shared_ptr<const LogListeners> listeners = std::make_shared<const LogListeners>();
   int nextId = 1;
   bool echo = true;
 };
@@ -26,6 +29,13 @@ const char* Prefix(LogLevel level) {
       return "";
   }
 }
+// The entry handed to listeners, kept per thread and nesting depth (a listener may log), so that a line whose text
+// fits the kept capacity allocates nothing.
+struct LogEntryPool {
+  std::vector<std::unique_ptr<LogEntry>> entries;
+  std::size_t depth = 0;
+};
+thread_local LogEntryPool t_logEntries;
 }  // namespace
 
 void Debug::Log(std::string_view text) {
@@ -40,7 +50,7 @@ void Debug::LogError(std::string_view text) {
 
 void Debug::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  std::vector<std::pair<int, Listener>> listeners;
+  std::shared_ptr<const LogListeners> listeners;
   bool echo;
   {
     std::lock_guard lock(s.mutex);
@@ -48,24 +58,35 @@ void Debug::Write(LogLevel level, std::string_view text) {
     echo = s.echo;
   }
   if (echo) std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
-  if (!listeners.empty()) {
-    LogEntry entry{level, std::string(text)};
-    for (auto& [id, listener] : listeners) listener(entry);
-  }
+  if (listeners->empty()) return;
+  LogEntryPool& pool = t_logEntries;
+  if (pool.depth == pool.entries.size()) pool.entries.push_back(std::make_unique<LogEntry>());
+  LogEntry& entry = *pool.entries[pool.depth++];
+  entry.level = level;
+  entry.text.assign(text);
+  struct Release {
+    LogEntryPool& pool;
+    ~Release() { --pool.depth; }
+  } release{pool};
+  for (auto& [id, listener] : *listeners) listener(entry);
 }
 
 int Debug::AddListener(Listener listener) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   int id = s.nextId++;
-  s.listeners.emplace_back(id, std::move(listener));
+  auto list = std::make_shared<LogListeners>(*s.listeners);
+  list->emplace_back(id, std::move(listener));
+  s.listeners = std::move(list);
   return id;
 }
 
 void Debug::RemoveListener(int id) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
-  std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
+  auto list = std::make_shared<LogListeners>(*s.listeners);
+  std::erase_if(*list, [id](const auto& entry) { return entry.first == id; });
+  s.listeners = std::move(list);
 }
 
 void Debug::SetEcho(bool echo) {

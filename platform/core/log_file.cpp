@@ -1,5 +1,6 @@
 #include "platform/core/log_file.h"
 
+#include <cstdio>
 #include <ostream>
 #include <system_error>
 
@@ -58,7 +59,15 @@ QuietConsole::~QuietConsole() {
 void QuietConsole::Take(const LogEntry& entry) {
   const char* prefix = entry.level == LogLevel::Error ? "error: " : entry.level == LogLevel::Warning ? "warning: " : "";
   std::lock_guard lock(_mutex);
-  _file.Append(Clock::Now().ToString() + " " + prefix + entry.text);
+  // Composed in a kept buffer: a log line allocates nothing once the buffer has grown.
+  const DateTime now = Clock::Now();
+  char time[32];
+  std::snprintf(time, sizeof time, "%04d-%02d-%02d %02d:%02d:%02d ", now.Year(), now.Month(), now.Day(), now.Hour(),
+                now.Minute(), now.Second());
+  _line.assign(time);
+  _line += prefix;
+  _line += entry.text;
+  _file.Append(_line);
   bool print = _verbose;
   if (!print && entry.level != LogLevel::Info) print = _printed.insert(entry.text).second;
   if (print) _err << prefix << entry.text << std::endl;

@@ -54,6 +54,7 @@ class QuietConsole {
   int _listener = 0;
   std::mutex _mutex;
   std::set<std::string, std::less<>> _printed;
+  std::string _line;  // the file line being composed
 };
 
 }  // namespace platform

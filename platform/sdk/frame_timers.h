@@ -12,7 +12,7 @@ namespace platform::sdk {
 
 class FrameTimers {
  public:
-  FrameTimers() = default;
+  FrameTimers() { _timers.reserve(32); }  // room for the services' timers: setting one does not allocate
   ~FrameTimers();
   FrameTimers(const FrameTimers&) = delete;
   FrameTimers& operator=(const FrameTimers&) = delete;

@@ -1,6 +1,8 @@
 #include "platform/sdk/local_ad_mediation.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "platform/core/debug.h"
@@ -12,6 +14,15 @@ using nlohmann::json;
 
 std::string Label(AdFormat f) {
   return std::string(AdFormatName(f));
+}
+// A short log line composed on the stack: "%.*s" takes the format's name.
+template <class... Args>
+void LogLine(LogLevel level, const char* pattern, AdFormat format, Args... args) {
+  const std::string_view name = AdFormatName(format);
+  char text[160];
+  const int n = std::snprintf(text, sizeof text, pattern, static_cast<int>(name.size()), name.data(), args...);
+  if (n > 0)
+    Debug::Write(level, std::string_view(text, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof text - 1)));
 }
 std::string Child(const std::string& path, const std::string& key) {
   return path + "." + key;
@@ -178,6 +189,20 @@ LocalAdMediation::Unit* LocalAdMediation::Find(const std::string& adUnitId) {
   return it == _units.end() ? nullptr : &it->second;
 }
 
+const std::string* LocalAdMediation::IdOf(uint32_t serial) {
+  for (const auto& [id, unit] : _units)
+    if (unit.serial == serial) {
+      _timerId.assign(id);
+      return &_timerId;
+    }
+  return nullptr;
+}
+
+uint32_t LocalAdMediation::SerialOf(Unit& unit) {
+  if (unit.serial == 0) unit.serial = _nextSerial++;
+  return unit.serial;
+}
+
 const LocalAdMediation::Unit* LocalAdMediation::Find(const std::string& adUnitId) const {
   auto it = _units.find(adUnitId);
   return it == _units.end() ? nullptr : &it->second;
@@ -225,12 +250,15 @@ void LocalAdMediation::LoadAd(AdFormat format, const std::string& adUnitId) {
     _answers.Post([this, info = Info(format, adUnitId)] { Events(info.format).Loaded.Emit(info); });
     return;
   }
-  StartLoad(adUnitId, *unit);
+  StartLoad(*unit);
 }
 
-void LocalAdMediation::StartLoad(const std::string& adUnitId, Unit& unit) {
+void LocalAdMediation::StartLoad(Unit& unit) {
   unit.loading = true;
-  unit.loadTimer = _timers.After(_settings.Of(unit.format).loadSeconds, [this, adUnitId] { FinishLoad(adUnitId); });
+  // The callback names the unit by serial: a capture that small keeps the timer from allocating.
+  unit.loadTimer = _timers.After(_settings.Of(unit.format).loadSeconds, [this, serial = SerialOf(unit)] {
+    if (const std::string* id = IdOf(serial)) FinishLoad(*id);
+  });
 }
 
 void LocalAdMediation::FinishLoad(const std::string& adUnitId) {
@@ -244,18 +272,31 @@ void LocalAdMediation::FinishLoad(const std::string& adUnitId) {
   const bool filled = fill >= 1 || (fill > 0 && Random::Value() < fill);
   if (!_network.IsReachable() || !filled) {
     const bool offline = !_network.IsReachable();
-    Debug::LogWarning("ads: " + Label(format) + " load failed (" + (offline ? "no network" : "no fill") + ")");
-    if (unit->isView && unit->autoRefresh) ScheduleRefresh(adUnitId, *unit);  // views retry on their own
+    LogLine(LogLevel::Warning, "ads: %.*s load failed (%s)", format, offline ? "no network" : "no fill");
+    if (unit->isView && unit->autoRefresh) ScheduleRefresh(*unit);  // views retry on their own
     Events(format).LoadFailed.Emit(
         adUnitId, offline ? AdError{AdErrorCode::kNoNetwork, "no network"} : AdError{AdErrorCode::kNoFill, "no fill"});
     return;
   }
   unit->ready = true;
   unit->impressionPaid = false;
-  Debug::Log("ads: " + Label(format) + " loaded");
+  LogLine(LogLevel::Info, "ads: %.*s loaded", format);
   const bool payNow = unit->isView && unit->visible;
-  if (unit->isView && unit->visible && unit->autoRefresh) ScheduleRefresh(adUnitId, *unit);
-  Events(format).Loaded.Emit(Info(format, adUnitId));
+  if (unit->isView && unit->visible && unit->autoRefresh) ScheduleRefresh(*unit);
+  if (_loadedInfoBusy) {
+    Events(format).Loaded.Emit(Info(format, adUnitId));
+  } else {
+    // Kept between loads, so that its strings keep their capacity.
+    _loadedInfoBusy = true;
+    _loadedInfo.format = format;
+    _loadedInfo.adUnitId.assign(adUnitId);
+    _loadedInfo.networkName.assign(_settings.networkName);
+    _loadedInfo.placement.clear();
+    _loadedInfo.revenue = 0;
+    _loadedInfo.revenuePrecision.assign(_settings.revenuePrecision);
+    Events(format).Loaded.Emit(_loadedInfo);
+    _loadedInfoBusy = false;
+  }
   // A listener may have destroyed the view or hidden it; pay only for an advert still on screen.
   if (Unit* u = Find(adUnitId); payNow && u && u->visible && !u->impressionPaid) PayImpression(adUnitId, *u);
 }
@@ -329,7 +370,7 @@ void LocalAdMediation::CreateAdView(AdFormat format, const std::string& adUnitId
   if (!unit) return;
   unit->isView = true;
   unit->position = position;
-  StartLoad(adUnitId, *unit);
+  StartLoad(*unit);
 }
 
 void LocalAdMediation::SetAdViewExtraParameter(const std::string& adUnitId, const std::string& key,
@@ -351,7 +392,7 @@ void LocalAdMediation::LoadAdView(const std::string& adUnitId) {
     Debug::LogError("ads: LoadAdView for a view that was not created (CreateAdView first)");
     return;
   }
-  if (!unit->loading) StartLoad(adUnitId, *unit);
+  if (!unit->loading) StartLoad(*unit);
 }
 
 void LocalAdMediation::ShowAdView(const std::string& adUnitId) {
@@ -365,7 +406,7 @@ void LocalAdMediation::ShowAdView(const std::string& adUnitId) {
     _presenter.ShowView(unit->format, unit->position);
   }
   if (unit->ready && !unit->impressionPaid) PayImpression(adUnitId, *unit);
-  if (unit->autoRefresh && unit->ready) ScheduleRefresh(adUnitId, *unit);
+  if (unit->autoRefresh && unit->ready) ScheduleRefresh(*unit);
 }
 
 void LocalAdMediation::HideAdView(const std::string& adUnitId) {
@@ -383,7 +424,7 @@ void LocalAdMediation::StartAdViewAutoRefresh(const std::string& adUnitId) {
   Unit* unit = Find(adUnitId);
   if (!unit || !unit->isView) return;
   unit->autoRefresh = true;
-  if (unit->visible || !unit->ready) ScheduleRefresh(adUnitId, *unit);
+  if (unit->visible || !unit->ready) ScheduleRefresh(*unit);
 }
 
 void LocalAdMediation::StopAdViewAutoRefresh(const std::string& adUnitId) {
@@ -403,13 +444,14 @@ void LocalAdMediation::DestroyAdView(const std::string& adUnitId) {
   _units.erase(adUnitId);
 }
 
-void LocalAdMediation::ScheduleRefresh(const std::string& adUnitId, Unit& unit) {
+void LocalAdMediation::ScheduleRefresh(Unit& unit) {
   if (unit.refreshTimer != 0 || unit.loading) return;
-  unit.refreshTimer = _timers.After(_settings.Of(unit.format).refreshSeconds, [this, adUnitId] {
-    Unit* u = Find(adUnitId);
+  unit.refreshTimer = _timers.After(_settings.Of(unit.format).refreshSeconds, [this, serial = SerialOf(unit)] {
+    const std::string* id = IdOf(serial);
+    Unit* u = id ? Find(*id) : nullptr;
     if (!u) return;
     u->refreshTimer = 0;
-    if (u->autoRefresh && !u->loading) StartLoad(adUnitId, *u);
+    if (u->autoRefresh && !u->loading) StartLoad(*u);
   });
 }
 

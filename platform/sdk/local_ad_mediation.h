@@ -86,15 +86,20 @@ class LocalAdMediation final : public AdMediation {
     bool impressionPaid = false;  // the advert in the view has been paid for
     AdViewPosition position = AdViewPosition::BottomCenter;
     uint64_t refreshTimer = 0;
+    uint32_t serial = 0;  // names the unit to its timers (0: none yet)
   };
 
   Unit* Find(const std::string& adUnitId);
+  // The ad unit id of the unit with `serial`, copied into a kept buffer (a timer's callback may outlive the
+  // unit); nullptr when it is gone.
+  const std::string* IdOf(uint32_t serial);
+  uint32_t SerialOf(Unit& unit);
   const Unit* Find(const std::string& adUnitId) const;
   // The unit for a request, bound to `format` on first use; nullptr (and a LoadFailed posted) when unusable.
   Unit* Claim(AdFormat format, const std::string& adUnitId);
-  void StartLoad(const std::string& adUnitId, Unit& unit);
+  void StartLoad(Unit& unit);
   void FinishLoad(const std::string& adUnitId);
-  void ScheduleRefresh(const std::string& adUnitId, Unit& unit);
+  void ScheduleRefresh(Unit& unit);
   void PayImpression(const std::string& adUnitId, Unit& unit);
   AdInfo Info(AdFormat format, const std::string& adUnitId, const std::string& placement = {}) const;
   void PostLoadFailed(AdFormat format, const std::string& adUnitId, int code, std::string message);
@@ -110,6 +115,10 @@ class LocalAdMediation final : public AdMediation {
   bool _initialized = false;
   bool _fullscreenShowing = false;
   std::map<std::string, Unit> _units;
+  uint32_t _nextSerial = 1;
+  std::string _timerId;  // see IdOf
+  AdInfo _loadedInfo;    // reused for each load's answer
+  bool _loadedInfoBusy = false;
 };
 
 }  // namespace platform::sdk

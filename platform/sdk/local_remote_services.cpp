@@ -105,15 +105,13 @@ void LocalRemoteServices::SetSessionTimeout(double seconds) {
   _analytics.Append("session_timeout", "", {{"seconds", seconds}});
 }
 
-void LocalRemoteServices::LogEvent(const std::string& name, const StringPairs& parameters) {
+void LocalRemoteServices::LogEvent(std::string_view name, const StringPairs& parameters) {
   if (name.empty()) {
     Debug::LogError("analytics: an event needs a name; not sent");
     return;
   }
   if (!_collecting) return;  // collection off: the provider drops events, and so do we
-  nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [k, v] : parameters) params[k] = v;
-  _analytics.Append("event", name, params);
+  _analytics.AppendPairs("event", name, parameters);
 }
 
 void LocalRemoteServices::SetDefaults(const std::map<std::string, json>& defaults, std::function<void()> stored) {

@@ -93,7 +93,7 @@ class RemoteServices {
   virtual void SetUserId(const std::string& userId) = 0;
   virtual void SetSessionTimeout(double seconds) = 0;
   // Logs an event; dropped while collection is off. An empty name is refused with an error.
-  virtual void LogEvent(const std::string& name, const StringPairs& parameters = {}) = 0;
+  virtual void LogEvent(std::string_view name, const StringPairs& parameters = {}) = 0;
 
   // [SECTION] remote settings (main thread)
   // Replaces the defaults; `stored` runs in a later frame once they are in place.

@@ -277,7 +277,7 @@ void ScriptedRemoteServices::SetSessionTimeout(double seconds) {
   _calls.Record("remote.SetSessionTimeout", {{"seconds", seconds}});
 }
 
-void ScriptedRemoteServices::LogEvent(const std::string& name, const StringPairs& parameters) {
+void ScriptedRemoteServices::LogEvent(std::string_view name, const StringPairs& parameters) {
   _calls.Record("remote.LogEvent", {{"name", name}, {"params", PairsJson(parameters)}});
 }
 

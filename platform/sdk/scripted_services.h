@@ -161,7 +161,7 @@ class ScriptedRemoteServices final : public RemoteServices {
   void SetUserProperty(const std::string& name, const std::string& value) override;
   void SetUserId(const std::string& userId) override;
   void SetSessionTimeout(double seconds) override;
-  void LogEvent(const std::string& name, const StringPairs& parameters) override;
+  void LogEvent(std::string_view name, const StringPairs& parameters) override;
   void SetDefaults(const std::map<std::string, nlohmann::json>& defaults, std::function<void()> stored) override;
   void Fetch(double cacheExpirationSeconds, std::function<void()> done) override;
   FetchInfo GetFetchInfo() const override { return _info; }

@@ -10,6 +10,7 @@ namespace {
 struct Secret {
   std::string name;
   std::string value;
+  std::string mark;  // "<name>"
 };
 std::vector<Secret>& List() {
   static std::vector<Secret> list;
@@ -23,20 +24,25 @@ void Secrets::Register(std::string_view name, std::string_view value) {
   auto& list = List();
   for (const Secret& s : list)
     if (s.value == value) return;
-  list.push_back({std::string(name), std::string(value)});
+  list.push_back({std::string(name), std::string(value), "<" + std::string(name) + ">"});
   // Longest first, so a secret that contains another is replaced whole.
   std::stable_sort(list.begin(), list.end(),
                    [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
 }
 
 std::string Secrets::Redact(std::string_view text) {
-  std::string out(text);
-  for (const Secret& s : List()) {
-    const std::string mark = "<" + s.name + ">";
-    for (std::size_t at = out.find(s.value); at != std::string::npos; at = out.find(s.value, at + mark.size()))
-      out.replace(at, s.value.size(), mark);
-  }
+  std::string out;
+  RedactInto(out, text);
   return out;
+}
+
+void Secrets::RedactInto(std::string& out, std::string_view text) {
+  const std::size_t start = out.size();
+  out += text;
+  for (const Secret& s : List()) {
+    for (std::size_t at = out.find(s.value, start); at != std::string::npos; at = out.find(s.value, at + s.mark.size()))
+      out.replace(at, s.value.size(), s.mark);
+  }
 }
 
 nlohmann::ordered_json Secrets::RedactJson(const nlohmann::ordered_json& json) {

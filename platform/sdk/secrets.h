@@ -17,6 +17,8 @@ class Secrets {
   static void Register(std::string_view name, std::string_view value);
   // `text` with every registered value replaced by "<name>".
   static std::string Redact(std::string_view text);
+  // Appends `text`, redacted, to `out` (allocates only when `out` must grow).
+  static void RedactInto(std::string& out, std::string_view text);
   // Every string inside `json` (keys and values) redacted.
   static nlohmann::ordered_json RedactJson(const nlohmann::ordered_json& json);
   static void Clear();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,34 +26,35 @@ class Signal {
   ListenerId Add(Fn fn) {
     if (!fn) return 0;
     ListenerId id = detail::NextListenerId();
-    _listeners.push_back({id, std::move(fn)});
+    _listeners.push_back(std::make_unique<Entry>(Entry{id, std::move(fn), false}));
     return id;
   }
   // Removes the listener; unknown ids (and 0) are ignored. Safe inside a notification. Main thread only.
   void Remove(ListenerId id) {
     for (auto& l : _listeners)
-      if (l.id == id) l.fn = nullptr;
+      if (l->id == id) l->removed = true;
     if (_emitting == 0) Compact();
   }
   // Calls every listener in order of adding. A listener removed during the call is not called afterwards; one
   // added during the call first hears the next notification.
+  // Entries stay where they are while a notification runs (a listener removed then is only marked, one added
+  // then goes to a new entry), so a listener is called in place, without a copy.
   void Emit(Args... args) {
     ++_emitting;
     const std::size_t n = _listeners.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (_listeners[i].fn) {
-        Fn fn = _listeners[i].fn;  // the listener may remove itself while it runs
-        fn(args...);
-      }
+    for (std::size_t i = 0; i < n; ++i) {
+      Entry& e = *_listeners[i];
+      if (!e.removed) e.fn(args...);
+    }
     if (--_emitting == 0) Compact();
   }
   std::size_t Count() const {
     std::size_t n = 0;
-    for (const auto& l : _listeners) n += static_cast<bool>(l.fn);
+    for (const auto& l : _listeners) n += !l->removed;
     return n;
   }
   void Clear() {
-    for (auto& l : _listeners) l.fn = nullptr;
+    for (auto& l : _listeners) l->removed = true;
     if (_emitting == 0) Compact();
   }
 
@@ -60,12 +62,13 @@ class Signal {
   struct Entry {
     ListenerId id;
     Fn fn;
+    bool removed;
   };
   void Compact() {
-    std::erase_if(_listeners, [](const Entry& e) { return !e.fn; });
+    std::erase_if(_listeners, [](const std::unique_ptr<Entry>& e) { return e->removed; });
   }
 
-  std::vector<Entry> _listeners;
+  std::vector<std::unique_ptr<Entry>> _listeners;
   int _emitting = 0;
 };
 

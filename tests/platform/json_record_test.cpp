@@ -15,6 +15,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/debug.h"
+#include "platform/core/json_text.h"
 #include "platform/core/schema.h"
 
 namespace platform {
@@ -505,6 +506,70 @@ TEST(JsonRecord, AComponentCanAlsoBeAStoredRecord) {
   EXPECT_EQ(JsonUtility::ToJson(settings), R"({"Volume":0.5})");
   ASSERT_TRUE(JsonUtility::FromJsonOverwrite(R"({"Volume":1.0})", settings));
   EXPECT_EQ(settings.Volume, 1.0F);
+}
+
+// Event lines written as text must read exactly as the library's compact dump of the same values: scenario
+// tests compare the lines byte for byte.
+TEST(JsonText, WritesWhatTheLibraryDumpWrites) {
+  const auto dump = [](const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  };
+  const std::string strings[] = {
+      "",
+      "plain text",
+      "quote \" backslash \\ slash /",
+      "\b\f\n\r\t",
+      std::string("nul \0 unit \x1f del \x7f", 18),
+      "\xc3\xa9t\xc3\xa9 \xe8\xb5\xb0\xe5\x8a\xa8 \xf0\x9f\x98\x80",  // 2-, 3- and 4-byte forms
+      "cut \xe8\xb5",                                                 // a sequence cut short
+      "lone \x80 continuation",
+      "overlong \xc0\xaf and \xe0\x80\xaf",
+      "surrogate \xed\xa0\x80",
+      "past the range \xf4\x90\x80\x80",
+      "\xff"};
+  for (const std::string& text : strings) {
+    std::string out = "x";
+    json_text::AppendString(out, text);
+    EXPECT_EQ(out, "x" + dump(text)) << text;
+  }
+  const double numbers[] = {0.0,
+                            -0.0,
+                            1.0,
+                            1800.0,
+                            0.0008,
+                            0.00072,
+                            1e-7,
+                            1e21,
+                            1e300,
+                            -2.5,
+                            0.1 + 0.2,
+                            123456789.125,
+                            5e-324,
+                            std::numeric_limits<double>::quiet_NaN(),
+                            std::numeric_limits<double>::infinity()};
+  for (double v : numbers) {
+    std::string out;
+    json_text::AppendNumber(out, v);
+    EXPECT_EQ(out, dump(v)) << v;
+  }
+  for (int64_t v : {int64_t{0}, int64_t{-204}, int64_t{204}, std::numeric_limits<int64_t>::min()}) {
+    std::string out;
+    json_text::AppendInt(out, v);
+    EXPECT_EQ(out, dump(v));
+  }
+  std::string members = "{";
+  json_text::Members(members)
+      .String("format", "mrec")
+      .Int("code", 204)
+      .Number("revenue", 0.5)
+      .Bool("ok", false)
+      .Raw("params", "{}");
+  members += "}";
+  EXPECT_EQ(members, dump({{"format", "mrec"},
+                           {"code", 204},
+                           {"revenue", 0.5},
+                           {"ok", false},
+                           {"params", nlohmann::ordered_json::object()}}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "platform/sdk/build_settings.h"
 #include "platform/sdk/json_lines_file.h"
+#include "platform/sdk/secrets.h"
 #include "platform/sdk/services.h"
 #include "tests/platform/engine_fixture.h"
 
@@ -452,6 +453,38 @@ TEST_F(SdkTest, EventLinesAreWrittenWholeOrNotAtAll) {
   std::vector<std::string> names;
   for (const auto& l : lines) names.push_back(l["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"Earlier", "First", "Second", "Third"})) << ReadText(file);
+}
+
+// Analytics events are written as text, without an object: the lines must be the ones the object path writes,
+// secrets redacted in names, keys and values, and parameters that redact to one name merged as an object merges.
+TEST_F(SdkTest, TextParametersWriteTheSameLinesAsAnObject) {
+  Secrets::Register("ad_units.banner", "banner-unit-1234");
+  const StringPairs cases[] = {
+      {},
+      {{"ad_scenes", "GamePlay"}, {"ad_position", "Next \"quoted\"\n"}},
+      {{"unit", "shown banner-unit-1234 twice banner-unit-1234"}, {"banner-unit-1234", "as a key"}},
+      {{"same", "first"}, {"same", "second"}},                  // one name twice
+      {{"banner-unit-1234", "a"}, {"<ad_units.banner>", "b"}},  // two names, one after redaction
+      {{"bad utf-8", "\xe8\xb5"}},
+  };
+  JsonLinesFile objects(_dir / "objects.jsonl");
+  JsonLinesFile pairs(_dir / "pairs.jsonl");
+  std::vector<std::string> heard;
+  pairs.Written.Add([&](std::string_view line) { heard.emplace_back(line); });
+  for (const StringPairs& params : cases) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [k, v] : params) object[k] = v;
+    ASSERT_TRUE(objects.Append("event", "name banner-unit-1234", object));
+    ASSERT_TRUE(pairs.AppendPairs("event", "name banner-unit-1234", params));
+  }
+  const std::string text = ReadText(_dir / "pairs.jsonl");
+  EXPECT_EQ(text, ReadText(_dir / "objects.jsonl"));
+  EXPECT_EQ(text.find("banner-unit-1234"), std::string::npos) << text;
+  std::string joined;
+  for (const auto& line : heard) joined += line + "\n";
+  EXPECT_EQ(joined, text);
+  EXPECT_EQ(pairs.Lines().size(), std::size(cases));
+  Secrets::Clear();
 }
 
 TEST_F(SdkTest, AttributionHoldsReportsUntilStartAndNeverWritesBuildSecrets) {

@@ -224,4 +224,44 @@ TEST_F(RoutineTest, InvokeCallbackMayCancelItselfAndAddMore) {
   EXPECT_EQ(n, 51);
 }
 
+// A routine's frame comes from ended routines' frames of its size: a reused frame must be whole (no routine's
+// locals overlap another's), and frames past the kept sizes still work.
+TEST_F(RoutineTest, EndedRoutinesFramesServeNewRoutinesWhole) {
+  struct Seen {
+    const void* at = nullptr;
+    bool intact = false;
+  };
+  auto fill = [](char mark, Seen& seen) -> Routine {
+    char local[1500];
+    for (char& c : local) c = mark;
+    seen.at = local;
+    co_await NextFrame();
+    co_await NextFrame();
+    seen.intact = true;
+    for (char c : local) seen.intact = seen.intact && c == mark;
+  };
+  auto big = [](char mark, Seen& seen) -> Routine {
+    char local[9000];
+    for (char& c : local) c = mark;
+    seen.at = local;
+    co_await NextFrame();
+    seen.intact = true;
+    for (char c : local) seen.intact = seen.intact && c == mark;
+  };
+  Component* h = Host();
+  Seen first, a, b, large;
+  h->StartRoutine(fill('f', first));
+  Frames(3);
+  ASSERT_TRUE(first.intact);
+  h->StartRoutine(fill('a', a));
+  h->StartRoutine(fill('b', b));
+  h->StartRoutine(big('z', large));
+  Frames(3);
+  EXPECT_TRUE(a.intact);
+  EXPECT_TRUE(b.intact);
+  EXPECT_TRUE(large.intact);
+  EXPECT_NE(a.at, b.at);
+  EXPECT_EQ(Engine::RoutineCount(), 0u);
+}
+
 }  // namespace

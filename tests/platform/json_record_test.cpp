@@ -5,9 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/debug.h"
 #include "platform/core/schema.h"
+#include "platform/json/json_fast.h"
 
 namespace platform {
 namespace {
@@ -505,6 +509,72 @@ TEST(JsonRecord, AComponentCanAlsoBeAStoredRecord) {
   EXPECT_EQ(JsonUtility::ToJson(settings), R"({"Volume":0.5})");
   ASSERT_TRUE(JsonUtility::FromJsonOverwrite(R"({"Volume":1.0})", settings));
   EXPECT_EQ(settings.Volume, 1.0F);
+}
+
+// [SECTION] The quick content reader: the same values as the full parser, or it declines
+
+// The full parser's value (or its error) for `text`.
+std::string FullParse(const std::string& text) {
+  try {
+    return nlohmann::json::parse(text).dump();
+  } catch (const nlohmann::json::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+TEST(JsonFast, ReadsPlainContentExactlyAsTheFullParserDoes) {
+  // dump() tells 1 from 1.0 and -0 from 0, so the kinds of numbers must match too.
+  const char* accepted[] = {
+      R"({"b": [1, -2, 3.5, -0, 0, -0.0, 1e3, 2E-2, 1.5e+2, 0.1, 16777217, 4.9e-324, 1.7976931348623157e308]})",
+      R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+      R"({"z": {"x": null, "y": true, "w": false}, "a": "plain text ~!", "e": [], "o": {}, "n": [[[], [{}]]]})",
+      R"({"k": 1, "k": [2], "j": 3})",  // a repeated name: the last one holds
+      " \t\r\n{ \"a\" :\n[ 1 , 2 ] } \n",
+      "7",
+      R"("top")",
+  };
+  for (const char* text : accepted) {
+    SCOPED_TRACE(text);
+    nlohmann::json quick;
+    ASSERT_TRUE(json_fast::TryParse(text, quick));
+    EXPECT_EQ(quick.dump(), FullParse(text));
+  }
+}
+
+TEST(JsonFast, DeclinesWhatItDoesNotReadAndParseThenGivesTheFullParsersValueOrError) {
+  const std::string deep = std::string(json_fast::kMaxDepth + 1, '[') + std::string(json_fast::kMaxDepth + 1, ']');
+  const std::string declined[] = {// well-formed, for the full parser
+                                  R"(["caf\u00e9", "a\"b"])", "[\"caf\xc3\xa9\"]", "\xef\xbb\xbf{}", "[1e-400]", deep,
+                                  // faults: the full parser's message
+                                  "", "{", "[1,]", "[1 2]", R"({"a" 1})", R"({"a": 1,})", R"({1: 2})", "01", "1.", ".5",
+                                  "-", "+1", "1e", "tru", "nul", "[1] x", "[1e400]", "\"a\nb\"", "[\"\xff\"]",
+                                  "// note\n{}", "[NaN]", "{\"a\": [}"};
+  for (const std::string& text : declined) {
+    SCOPED_TRACE(text);
+    nlohmann::json quick;
+    EXPECT_FALSE(json_fast::TryParse(text, quick));
+    std::string viaParse;
+    try {
+      viaParse = json_fast::Parse(text).dump();
+    } catch (const nlohmann::json::exception& e) {
+      viaParse = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(viaParse, FullParse(text));
+  }
+}
+
+TEST(JsonFast, EveryShippedContentFileReadsAsTheFullParserReadsIt) {
+  int read = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(PUZZLE_ASSET_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(json_fast::Parse(text.str()).dump(), FullParse(text.str()));
+    ++read;
+  }
+  EXPECT_GT(read, 100);
 }
 
 }  // namespace

@@ -43,7 +43,8 @@ class Reader {
     return true;
   }
 
-  // A string of printable ASCII without escapes; anything else is left to the full parser.
+  // A string: its escapes, and well-formed UTF-8 by the same rules as the full parser. A \\u escape of a
+  // surrogate is left to the full parser.
   bool String(std::string& out) {
     const char* start = ++_p;  // past the opening quote
     while (_p < _end) {
@@ -53,10 +54,106 @@ class Reader {
         ++_p;
         return true;
       }
-      if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+      if (c == '\\' || c < 0x20 || c >= 0x80) break;
       ++_p;
     }
+    out.assign(start, _p);
+    while (_p < _end) {
+      const auto c = static_cast<unsigned char>(*_p);
+      if (c == '"') {
+        ++_p;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (!Escape(out)) return false;
+      } else if (c >= 0x80) {
+        const int n = Utf8Length();
+        if (n == 0) return false;
+        out.append(_p, static_cast<std::size_t>(n));
+        _p += n;
+      } else {
+        out.push_back(static_cast<char>(c));
+        ++_p;
+      }
+    }
     return false;
+  }
+
+  bool Escape(std::string& out) {
+    if (_end - _p < 2) return false;
+    const char e = _p[1];
+    _p += 2;
+    switch (e) {
+      case '"':
+      case '\\':
+      case '/':
+        out.push_back(e);
+        return true;
+      case 'b':
+        out.push_back('\b');
+        return true;
+      case 'f':
+        out.push_back('\f');
+        return true;
+      case 'n':
+        out.push_back('\n');
+        return true;
+      case 'r':
+        out.push_back('\r');
+        return true;
+      case 't':
+        out.push_back('\t');
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    if (_end - _p < 4) return false;
+    unsigned cp = 0;
+    for (int i = 0; i < 4; ++i) {
+      const char h = *_p++;
+      cp <<= 4;
+      if (h >= '0' && h <= '9')
+        cp |= static_cast<unsigned>(h - '0');
+      else if (h >= 'a' && h <= 'f')
+        cp |= static_cast<unsigned>(h - 'a' + 10);
+      else if (h >= 'A' && h <= 'F')
+        cp |= static_cast<unsigned>(h - 'A' + 10);
+      else
+        return false;
+    }
+    if (cp >= 0xD800 && cp <= 0xDFFF) return false;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    return true;
+  }
+
+  // The length of the well-formed UTF-8 sequence at _p (a byte of 0x80 or above), or 0.
+  int Utf8Length() const {
+    const auto* p = reinterpret_cast<const unsigned char*>(_p);
+    const auto left = _end - _p;
+    auto in = [&](int i, unsigned lo, unsigned hi) { return i < left && p[i] >= lo && p[i] <= hi; };
+    const unsigned c = p[0];
+    if (c >= 0xC2 && c <= 0xDF) return in(1, 0x80, 0xBF) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+      const unsigned lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+      return in(1, lo, hi) && in(2, 0x80, 0xBF) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+      const unsigned lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+      return in(1, lo, hi) && in(2, 0x80, 0xBF) && in(3, 0x80, 0xBF) ? 4 : 0;
+    }
+    return 0;
   }
 
   bool Literal(std::string_view word, Json value, Json& out) {

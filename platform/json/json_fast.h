@@ -1,8 +1,8 @@
-// A quick reader for the common case of content JSON: plain ASCII strings without escapes, numbers, and nesting
-// up to a depth. It builds the same value as nlohmann's parser with fewer allocations and no per-character
-// bookkeeping, and declines (returns false, `out` unspecified) anything else, well-formed or not: escapes,
-// other characters, a byte order mark, numbers out of a double's range, faults. Callers then use the full parser,
-// which gives the value or the exact error message. Any thread; keeps no state.
+// A quick reader for content JSON. It builds the same value as nlohmann's parser with fewer allocations and no
+// per-character bookkeeping, and declines (returns false, `out` unspecified) what it leaves to that parser,
+// well-formed or not: \u escapes of surrogates, a byte order mark, numbers out of a double's range, nesting
+// deeper than kMaxDepth, and every fault. Callers then use the full parser, which gives the value or the exact
+// error message. Any thread; keeps no state.
 #pragma once
 
 #include <string_view>

@@ -532,6 +532,8 @@ TEST(JsonFast, ReadsPlainContentExactlyAsTheFullParserDoes) {
       " \t\r\n{ \"a\" :\n[ 1 , 2 ] } \n",
       "7",
       R"("top")",
+      R"(["caf\u00e9 \u20AC \u0041\u0000", "q\"b\\s\/ \b\f\n\r\t", {"\u00fcber": 1}])",
+      "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xef\xbf\xbd \xf4\x8f\xbf\xbf\"]",
   };
   for (const char* text : accepted) {
     SCOPED_TRACE(text);
@@ -543,12 +545,17 @@ TEST(JsonFast, ReadsPlainContentExactlyAsTheFullParserDoes) {
 
 TEST(JsonFast, DeclinesWhatItDoesNotReadAndParseThenGivesTheFullParsersValueOrError) {
   const std::string deep = std::string(json_fast::kMaxDepth + 1, '[') + std::string(json_fast::kMaxDepth + 1, ']');
-  const std::string declined[] = {// well-formed, for the full parser
-                                  R"(["caf\u00e9", "a\"b"])", "[\"caf\xc3\xa9\"]", "\xef\xbb\xbf{}", "[1e-400]", deep,
-                                  // faults: the full parser's message
-                                  "", "{", "[1,]", "[1 2]", R"({"a" 1})", R"({"a": 1,})", R"({1: 2})", "01", "1.", ".5",
-                                  "-", "+1", "1e", "tru", "nul", "[1] x", "[1e400]", "\"a\nb\"", "[\"\xff\"]",
-                                  "// note\n{}", "[NaN]", "{\"a\": [}"};
+  const std::string declined[] = {
+      // well-formed, for the full parser
+      R"(["\ud83d\ude00"])", "\xef\xbb\xbf{}", "[1e-400]", deep,
+      // malformed UTF-8: a stray continuation, overlong forms, an encoded surrogate, past U+10FFFF, cut short
+      "[\"\x80\"]", "[\"\xc0\xaf\"]", "[\"\xe0\x80\xaf\"]", "[\"\xed\xa0\x80\"]", "[\"\xf4\x90\x80\x80\"]",
+      "[\"\xe2\x82\"]", "[\"\xf0\x9f\x98\"]",
+      // bad escapes: unknown, short, not hex, a lone surrogate, cut short
+      R"(["\x"])", R"(["\u12"])", R"(["\u12G4"])", R"(["\udc00"])", "[\"\\",
+      // faults: the full parser's message
+      "", "{", "[1,]", "[1 2]", R"({"a" 1})", R"({"a": 1,})", R"({1: 2})", "01", "1.", ".5", "-", "+1", "1e", "tru",
+      "nul", "[1] x", "[1e400]", "\"a\nb\"", "[\"\xff\"]", "// note\n{}", "[NaN]", "{\"a\": [}"};
   for (const std::string& text : declined) {
     SCOPED_TRACE(text);
     nlohmann::json quick;

@@ -266,10 +266,11 @@ bool Assets::ReadFile(const fs::path& file, std::string& out, std::string& error
     error = "cannot be read";
     return false;
   }
-  // One read at the file's size; a file that is not what its size says (still growing, or special) is read to
-  // its end instead.
+  // One read at the file's size; a file that is not what its size says (still growing, special, a folder whose
+  // end reads as a huge offset) is read to its end instead.
+  constexpr std::streamoff kOneRead = std::streamoff(1) << 30;
   const std::streamoff size = in.tellg();
-  if (size > 0 && in.seekg(0)) {
+  if (size > 0 && size < kOneRead && in.seekg(0)) {
     out.resize(static_cast<std::size_t>(size));
     in.read(out.data(), size);
     if (in.gcount() == size && in.peek() == std::ifstream::traits_type::eof()) return true;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/assets/assets.h"
 #include "platform/core/debug.h"
@@ -31,7 +33,21 @@ struct IdleQueue {
   std::deque<Ref<PoolBase>> order;
 };
 
+// A template listed by ReadPoolPre. It is read only when a pool it may hold is asked for.
+struct Listed {
+  std::string path;
+  bool read = false;
+  std::string text;  // the file's text while unread (once looked at), to rule it out cheaply
+  bool textRead = false;
+  Ref<PoolBase> pooled;  // once read: the root's PoolBase, or null for a plain template
+  std::string poolName;
+};
+
 struct State {
+  // Templates of kTemplateFolders in order, as ReadPoolPre listed them.
+  std::vector<Listed> _listed;
+  // Pool names already looked up in _listed: every template that could hold them has been read.
+  std::set<std::string, std::less<>> _lookedUp;
   // Pool name -> template, or the live sole instance once it exists.
   std::map<std::string, Ref<PoolBase>, std::less<>> _allPool;
   // Pool name -> idle copies, oldest first.
@@ -61,10 +77,62 @@ void RememberTemplate(std::string_view poolName, PoolBase* target) {
     it->second = target;
 }
 
+// Registers a read template as ReadPoolPre always did: an entry already there and alive is kept.
+void Register(std::string_view name, PoolBase* pooled) {
+  RememberTemplate(name, pooled);
+  auto it = S()._allPool.find(name);
+  if (it == S()._allPool.end())
+    S()._allPool.emplace(std::string(name), pooled);
+  else if (!Alive(it->second))
+    it->second = pooled;
+}
+
+// Whether the listed template may have a root of class `poolName`: its text names the class (or spells a
+// string with an escape, which a plain search cannot rule out).
+bool MayHold(Listed& t, std::string_view poolName) {
+  if (!t.textRead) {
+    std::string error;
+    const auto file = platform::Assets::Root() / (t.path + ".prefab.json");
+    if (!platform::Assets::ReadFile(file, t.text, error)) t.text.clear();
+    t.textRead = true;
+  }
+  if (t.text.empty()) return true;  // unreadable: loading it reports why
+  const std::string quoted = "\"" + std::string(poolName) + "\"";
+  return t.text.find(quoted) != std::string::npos || t.text.find("\\u") != std::string::npos;
+}
+
+// Finds the first listed template (in folder order) whose root is of class `poolName`, reading only the
+// templates that may be it, and registers it. The same template wins as when every template was read up front.
+void LookUp(std::string_view poolName) {
+  if (S()._listed.empty() || !S()._lookedUp.emplace(std::string(poolName)).second) return;
+  for (std::size_t i = 0; i < S()._listed.size(); ++i) {
+    Listed& t = S()._listed[i];
+    if (!t.read) {
+      if (!MayHold(t, poolName)) continue;
+      t.read = true;
+      t.text = std::string();
+      if (Object* root = platform::Assets::Load<Object>(t.path)) {
+        if (auto* pooled = root->GetComponent<PoolBase>()) {
+          t.pooled = pooled;
+          t.poolName = std::string(pooled->TypeName());
+        }
+      }
+    }
+    if (t.poolName == poolName && Alive(t.pooled)) {
+      Register(poolName, t.pooled.Get());
+      return;
+    }
+  }
+}
+
 // The entry of `poolName` as it stands now: the live instance or template, or, when the instance has gone with
 // its scene, the template again. nullptr when neither exists.
 PoolBase* Entry(std::string_view poolName) {
   auto it = S()._allPool.find(poolName);
+  if (it == S()._allPool.end() || (!Alive(it->second) && S()._templates.find(poolName) == S()._templates.end())) {
+    LookUp(poolName);
+    it = S()._allPool.find(poolName);
+  }
   if (it == S()._allPool.end()) return nullptr;
   if (Alive(it->second)) return it->second.Get();
   auto tpl = S()._templates.find(poolName);
@@ -107,19 +175,11 @@ PoolBase* MakeCopy(PoolBase* entry, Object* parent, std::string_view poolName) {
 }  // namespace
 
 void PoolMgr::ReadPoolPre() {
-  for (std::string_view folder : kTemplateFolders) {
-    for (Object* root : platform::Assets::LoadAll<Object>(folder)) {
-      auto* pooled = root->GetComponent<PoolBase>();
-      if (pooled == nullptr) continue;
-      const std::string_view name = pooled->TypeName();
-      RememberTemplate(name, pooled);
-      auto it = S()._allPool.find(name);
-      if (it == S()._allPool.end())
-        S()._allPool.emplace(std::string(name), pooled);
-      else if (!Alive(it->second))
-        it->second = pooled;
-    }
-  }
+  // Listed now, read when first asked for: a game reads only the templates of the pools it uses.
+  S()._listed.clear();
+  S()._lookedUp.clear();
+  for (std::string_view folder : kTemplateFolders)
+    for (std::string& path : platform::Assets::ListTemplates(folder)) S()._listed.push_back(Listed{std::move(path)});
 }
 
 void PoolMgr::SetPoolPre(std::string_view poolName, PoolBase* target) {

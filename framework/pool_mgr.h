@@ -27,7 +27,10 @@ class PoolMgr {
   }
 
   // Registers every template of "Prefabs/Game", then "Prefabs/View" (sub-folders included) whose root carries a
-  // PoolBase. A name already registered keeps its entry (an earlier template, or a placed instance).
+  // PoolBase. A name already registered keeps its entry (an earlier template, or a placed instance). The templates
+  // are listed here and read when a pool is first asked for (only those whose text names its class), so the
+  // first template of a class in that order wins, as if all were read at once; a broken template is reported
+  // when a pool that it might hold is first asked for.
   static void ReadPoolPre();
 
   // Registers (or replaces) the entry of `poolName`: a template, or a live sole instance.

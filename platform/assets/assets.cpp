@@ -10,6 +10,7 @@
 #include "platform/core/layers.h"
 #include "platform/core/process_state.h"
 #include "platform/core/scene.h"
+#include "platform/json/json_fast.h"
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ bool SafeRelative(std::string_view path, std::string& error) {
 
 bool ParseJsonText(std::string_view text, Json& out, std::string& error) {
   try {
-    out = Json::parse(text);
+    out = json_fast::Parse(text);
     return true;
   } catch (const Json::exception& e) {  // parse errors, and numbers too large for a double
     error = std::string("is not valid JSON: ") + e.what();
@@ -260,11 +261,22 @@ void Assets::Clear() {
 }
 
 bool Assets::ReadFile(const fs::path& file, std::string& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     error = "cannot be read";
     return false;
   }
+  // One read at the file's size; a file that is not what its size says (still growing, special, a folder whose
+  // end reads as a huge offset) is read to its end instead.
+  constexpr std::streamoff kOneRead = std::streamoff(1) << 30;
+  const std::streamoff size = in.tellg();
+  if (size > 0 && size < kOneRead && in.seekg(0)) {
+    out.resize(static_cast<std::size_t>(size));
+    in.read(out.data(), size);
+    if (in.gcount() == size && in.peek() == std::ifstream::traits_type::eof()) return true;
+    in.clear();
+  }
+  in.seekg(0);
   std::ostringstream ss;
   ss << in.rdbuf();
   out = ss.str();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/assets/assets.h"
+#include "platform/json/json_fast.h"
 #include "platform/render/draw_list.h"
 
 namespace platform {
@@ -36,6 +37,34 @@ class PathScope {
 
 bool Contains(std::initializer_list<std::string_view> list, std::string_view s) {
   return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+// Equal values of the same JSON types (1 and 1.0 differ), so that what reads one reads the other alike.
+bool SameJson(const Json& a, const Json& b) {
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!SameJson(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+      if (x.key() != y.key() || !SameJson(*x, *y)) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Whether two attachments draw the same inline sprite: the same sprite members, whatever their placements.
+bool SameInlineSprite(const Json& a, const Json& b) {
+  for (std::string_view member : kInlineSpriteMembers) {
+    auto x = a.find(member), y = b.find(member);
+    if ((x == a.end()) != (y == b.end())) return false;
+    if (x != a.end() && !SameJson(*x, *y)) return false;
+  }
+  return true;
 }
 
 Affine2D Placement(float x, float y, float degrees, float sx, float sy) {
@@ -250,6 +279,9 @@ struct SkeletonReader {
     }
   }
 
+  // Inline sprites built so far, with the attachment that describes each.
+  std::vector<std::pair<const Json*, std::shared_ptr<Sprite>>> inlineSprites;
+
   std::unique_ptr<Attachment> ReadAttachment(const Json& a, const std::string& name) {
     if (!ExpectObject(a, "an attachment object: a placement and a \"sprite\" or inline \"shapes\"")) return nullptr;
     auto part = std::make_unique<Attachment>();
@@ -290,8 +322,17 @@ struct SkeletonReader {
     } else {
       std::string error;
       if (!unknown) {
-        // The attachment itself is the sprite's description, its placement members aside: no copy.
-        part->owned = Sprite::FromJson(a, error, kPlacementMembers);
+        // Skins often repeat a part at another place: its sprite is built once.
+        for (const auto& [source, sprite] : inlineSprites)
+          if (SameInlineSprite(*source, a)) {
+            part->owned = sprite;
+            break;
+          }
+        if (!part->owned) {
+          // The attachment itself is the sprite's description, its placement members aside: no copy.
+          part->owned = Sprite::FromJson(a, error, kPlacementMembers);
+          if (part->owned) inlineSprites.emplace_back(&a, part->owned);
+        }
       } else {
         // Only the sprite's own members, so its errors come on top of the unknown fields rather than repeat them.
         Json inlineSprite = Json::object();
@@ -595,7 +636,7 @@ const Attachment* SkinData::Find(int slot, int attachment) const {
 std::unique_ptr<SkeletonData> SkeletonData::FromJsonText(std::string_view text, std::string& error) {
   Json j;
   try {
-    j = Json::parse(text);
+    j = json_fast::Parse(text);
   } catch (const Json::exception& e) {
     error = std::string("is not valid JSON: ") + e.what();
     return nullptr;

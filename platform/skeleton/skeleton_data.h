@@ -54,7 +54,7 @@ struct Attachment {
   std::string name;
   Affine2D toBone;                 // sprite pixels -> bone space (figure px)
   const Sprite* sprite = nullptr;  // never null once loaded
-  std::unique_ptr<Sprite> owned;   // set for inline parts
+  std::shared_ptr<Sprite> owned;   // set for inline parts; parts drawn alike in one figure share one
 };
 
 struct SkinData {

@@ -83,12 +83,11 @@ bool FontLibrary::LoadConfig() {
   return !_configFailed;
 }
 
+// Stops at the first face that opens: each open reads its font's tables, and the others open when text needs them.
 bool FontLibrary::AnyRoleOpens() {
-  bool anyOpens = false;
-  for (const auto& faces : _roleFaces) {
-    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping{})) anyOpens = true;
-  }
-  return anyOpens;
+  for (const auto& faces : _roleFaces)
+    if (faces[0] != kNoFace && Font(faces[0], 16, Shaping{})) return true;
+  return false;
 }
 
 bool FontLibrary::InitFromRecord(const std::string& key) {

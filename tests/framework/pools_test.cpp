@@ -31,6 +31,24 @@ TEST_F(PoolTest, ReadPoolPreRegistersBothFoldersWithTheGameFolderFirstAndSkipsPl
   EXPECT_EQ(log.Errors("pool \"Decoration\""), 1);
 }
 
+// Prefabs/View/Aa_Broken is cut short and names pool_cases.Badge: it is read only when a Badge is asked for, and
+// its fault (naming the file) does not keep the Badge template after it from being found.
+TEST_F(PoolTest, TemplatesAreReadWhenTheirPoolIsFirstAskedForAndABrokenOneIsReportedThen) {
+  LogCapture log;
+  PoolMgr::ReadPoolPre();
+  EXPECT_NE(PoolMgr::GetPoolPre<Chip>(nullptr, true), nullptr);
+  EXPECT_NE(PoolMgr::GetPoolPre<Sleeper>(nullptr, true), nullptr);
+  EXPECT_EQ(PoolMgr::GetPoolPre("Decoration", nullptr, true), nullptr);
+  EXPECT_EQ(log.Errors("Aa_Broken"), 0);
+
+  auto* badge = PoolMgr::GetPoolPre<Badge>(nullptr, true);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->GetObject()->Name(), "BadgeTemplate");
+  EXPECT_EQ(log.Errors("Prefabs/View/Aa_Broken.prefab.json"), 1);
+  EXPECT_FALSE(PoolMgr::GetIsCreate("pool_cases.Nothing"));
+  EXPECT_EQ(log.Errors("Aa_Broken"), 1);  // reported once
+}
+
 TEST_F(PoolTest, ASoleObjectIsMadeOnceAndHandedOutAsItIs) {
   PoolMgr::ReadPoolPre();
   Object* first = Object::Create("First");

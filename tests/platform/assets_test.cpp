@@ -288,3 +288,22 @@ TEST_F(AssetsTest, ABadRootInASceneWithDeferredReferencesFailsCleanly) {
   EXPECT_EQ(FindObjectByPath("B"), nullptr);
 }
 }  // namespace
+
+TEST(AssetsReadFile, ReadsEveryByteAndRefusesWhatIsNotThere) {
+  const auto dir = std::filesystem::temp_directory_path() / ("assets_read_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "folder.json");
+  const std::string bytes = std::string("{\"a\": 1}\0\xff\r\n", 12) + std::string(70000, 'x');
+  { std::ofstream(dir / "f.json", std::ios::binary) << bytes; }
+  { std::ofstream(dir / "empty.json", std::ios::binary); }
+  std::string out = "stale", error;
+  EXPECT_TRUE(Assets::ReadFile(dir / "f.json", out, error));
+  EXPECT_EQ(out, bytes);
+  EXPECT_TRUE(Assets::ReadFile(dir / "empty.json", out, error));
+  EXPECT_EQ(out, "");
+  out = "stale";
+  (void)Assets::ReadFile(dir / "folder.json", out, error);  // a folder: no bytes, and no attempt at a huge read
+  EXPECT_EQ(out, "");
+  EXPECT_FALSE(Assets::ReadFile(dir / "missing.json", out, error));
+  EXPECT_EQ(error, "cannot be read");
+  std::filesystem::remove_all(dir);
+}

@@ -5,9 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include "platform/core/debug.h"
 #include "platform/core/json_text.h"
 #include "platform/core/schema.h"
+#include "platform/json/json_fast.h"
 
 namespace platform {
 namespace {
@@ -570,6 +574,79 @@ TEST(JsonText, WritesWhatTheLibraryDumpWrites) {
                            {"revenue", 0.5},
                            {"ok", false},
                            {"params", nlohmann::ordered_json::object()}}));
+}
+
+// [SECTION] The quick content reader: the same values as the full parser, or it declines
+
+// The full parser's value (or its error) for `text`.
+std::string FullParse(const std::string& text) {
+  try {
+    return nlohmann::json::parse(text).dump();
+  } catch (const nlohmann::json::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+TEST(JsonFast, ReadsPlainContentExactlyAsTheFullParserDoes) {
+  // dump() tells 1 from 1.0 and -0 from 0, so the kinds of numbers must match too.
+  const char* accepted[] = {
+      R"({"b": [1, -2, 3.5, -0, 0, -0.0, 1e3, 2E-2, 1.5e+2, 0.1, 16777217, 4.9e-324, 1.7976931348623157e308]})",
+      R"([18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809])",
+      R"({"z": {"x": null, "y": true, "w": false}, "a": "plain text ~!", "e": [], "o": {}, "n": [[[], [{}]]]})",
+      R"({"k": 1, "k": [2], "j": 3})",  // a repeated name: the last one holds
+      " \t\r\n{ \"a\" :\n[ 1 , 2 ] } \n",
+      "7",
+      R"("top")",
+      R"(["caf\u00e9 \u20AC \u0041\u0000", "q\"b\\s\/ \b\f\n\r\t", {"\u00fcber": 1}])",
+      "[\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80 \xed\x9f\xbf \xef\xbf\xbd \xf4\x8f\xbf\xbf\"]",
+  };
+  for (const char* text : accepted) {
+    SCOPED_TRACE(text);
+    nlohmann::json quick;
+    ASSERT_TRUE(json_fast::TryParse(text, quick));
+    EXPECT_EQ(quick.dump(), FullParse(text));
+  }
+}
+
+TEST(JsonFast, DeclinesWhatItDoesNotReadAndParseThenGivesTheFullParsersValueOrError) {
+  const std::string deep = std::string(json_fast::kMaxDepth + 1, '[') + std::string(json_fast::kMaxDepth + 1, ']');
+  const std::string declined[] = {
+      // well-formed, for the full parser
+      R"(["\ud83d\ude00"])", "\xef\xbb\xbf{}", "[1e-400]", deep,
+      // malformed UTF-8: a stray continuation, overlong forms, an encoded surrogate, past U+10FFFF, cut short
+      "[\"\x80\"]", "[\"\xc0\xaf\"]", "[\"\xe0\x80\xaf\"]", "[\"\xed\xa0\x80\"]", "[\"\xf4\x90\x80\x80\"]",
+      "[\"\xe2\x82\"]", "[\"\xf0\x9f\x98\"]",
+      // bad escapes: unknown, short, not hex, a lone surrogate, cut short
+      R"(["\x"])", R"(["\u12"])", R"(["\u12G4"])", R"(["\udc00"])", "[\"\\",
+      // faults: the full parser's message
+      "", "{", "[1,]", "[1 2]", R"({"a" 1})", R"({"a": 1,})", R"({1: 2})", "01", "1.", ".5", "-", "+1", "1e", "tru",
+      "nul", "[1] x", "[1e400]", "\"a\nb\"", "[\"\xff\"]", "// note\n{}", "[NaN]", "{\"a\": [}"};
+  for (const std::string& text : declined) {
+    SCOPED_TRACE(text);
+    nlohmann::json quick;
+    EXPECT_FALSE(json_fast::TryParse(text, quick));
+    std::string viaParse;
+    try {
+      viaParse = json_fast::Parse(text).dump();
+    } catch (const nlohmann::json::exception& e) {
+      viaParse = std::string("error: ") + e.what();
+    }
+    EXPECT_EQ(viaParse, FullParse(text));
+  }
+}
+
+TEST(JsonFast, EveryShippedContentFileReadsAsTheFullParserReadsIt) {
+  int read = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(PUZZLE_ASSET_DIR)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    SCOPED_TRACE(entry.path().string());
+    EXPECT_EQ(json_fast::Parse(text.str()).dump(), FullParse(text.str()));
+    ++read;
+  }
+  EXPECT_GT(read, 100);
 }
 
 }  // namespace

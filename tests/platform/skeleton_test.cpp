@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -476,6 +477,40 @@ TEST_F(SkeletonDataTest, LoadErrorsNameTheJsonPathOfEachFault) {
   // The well-formed figure the cases break does load.
   std::string error;
   EXPECT_NE(SkeletonData::FromJsonText(figure(R"({"duration": 1})"), error), nullptr) << error;
+}
+
+TEST_F(SkeletonDataTest, PartsDrawnAlikeShareOneSpriteEachInItsOwnPlace) {
+  const std::string circle = R"("size": [4, 4], "shapes": [{"type": "circle", "center": [2, 2], "radius": 2}])";
+  // The same circle with 2.0 for 2: read alike, but not the same text, so not taken for it.
+  const std::string floats = R"("size": [4, 4], "shapes": [{"type": "circle", "center": [2, 2], "radius": 2.0}])";
+  const std::string text = R"({"bones": [{"name": "r"}], "slots": [{"name": "s", "bone": "r", "attachment": "a"}],
+    "skins": {"default": {"s": {"a": {)" +
+                           circle + R"(}, "b": {"x": 10, )" + circle + R"(},
+                               "c": {)" +
+                           floats + R"(}, "d": {"pivot": [0, 0], )" + circle + R"(}}},
+              "01": {"s": {"a": {"rotation": 90, "scaleX": 2, )" +
+                           circle + "}}}}}";
+  std::string error;
+  auto data = SkeletonData::FromJsonText(text, error);
+  ASSERT_NE(data, nullptr) << error;
+  const SlotData& slot = data->Slots()[0];
+  auto part = [&](const SkinData& skin, const char* name) {
+    const auto it = std::find(slot.attachmentNames.begin(), slot.attachmentNames.end(), name);
+    return skin.Find(0, static_cast<int>(it - slot.attachmentNames.begin()));
+  };
+  const SkinData& def = data->DefaultSkin();
+  const Attachment* a = part(def, "a");
+  const Attachment* b = part(def, "b");
+  const Attachment* other = part(*data->FindSkin("01"), "a");
+  ASSERT_TRUE(a && b && other);
+  EXPECT_EQ(b->sprite, a->sprite);
+  EXPECT_EQ(other->sprite, a->sprite);
+  EXPECT_NE(part(def, "c")->sprite, a->sprite);
+  EXPECT_NE(part(def, "d")->sprite, a->sprite);  // another pivot: another sprite
+  // Each keeps its own placement.
+  EXPECT_FLOAT_EQ(b->toBone.tx - a->toBone.tx, 10);
+  EXPECT_NEAR(other->toBone.a, 0, 1e-6);
+  EXPECT_FLOAT_EQ(other->toBone.b, 2 * a->toBone.a);
 }
 
 TEST_F(SkeletonDataTest, ABrokenFileFailsOnlyItsOwnLoadAndNamesTheFile) {

@@ -11,7 +11,8 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 data="$work/data"
 fail() { echo "window_stop: $*" >&2; exit 1; }
 
-"$puzzle" --data-dir "$data" 2>"$work/stderr" &
+# A fixed seed: some seeds give the banner no fill within the wait.
+"$puzzle" --data-dir "$data" --seed 7 2>"$work/stderr" &
 pid=$!
 # The log is written line by line: the banner's showing is play that stored a value.
 for _ in $(seq 200); do

@@ -225,7 +225,9 @@ template <class T, class... Args>
 T* Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component class");
   RegisterComponentType<T>();
-  return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeNameOf<T>()));
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  detail::ComponentHooks::Mark(*c);
+  return static_cast<T*>(Attach(std::move(c), TypeNameOf<T>()));
 }
 
 template <class T>

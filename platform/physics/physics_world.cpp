@@ -44,6 +44,7 @@ namespace {
 
 struct Proxy {
   Collider2D* collider = nullptr;
+  Handle handle;  // the collider's
   uint32_t serial = 0;
   // Filled by each step.
   WorldShape shape;
@@ -145,6 +146,7 @@ void PhysicsWorldAccess::AddCollider(Collider2D& c) {
   c._worldEpoch = w.epoch;
   Proxy p;
   p.collider = &c;
+  p.handle = c.GetHandle();
   p.serial = c._serial;
   w.proxies.push_back(p);
   w.orderDirty = true;
@@ -486,7 +488,7 @@ void FindEnters() {
     if (k < w.previous.size() && w.previous[k] == p.key) continue;
     const Proxy& a = w.proxies[p.a];
     const Proxy& b = w.proxies[p.b];
-    w.enters.push_back({a.collider->GetHandle(), b.collider->GetHandle(), a.serial, b.serial});
+    w.enters.push_back({a.handle, b.handle, a.serial, b.serial});
   }
   w.previous.resize(w.pairs.size());
   for (std::size_t i = 0; i < w.pairs.size(); ++i) w.previous[i] = w.pairs[i].key;
@@ -510,15 +512,26 @@ bool Deliver(const Enter& e, bool selfIsA) {
   Object* o = self->GetObject();
   const Handle objectHandle = o->GetHandle();
   const int n = o->ComponentCount();  // components added by a hook wait for the next contact
+  Collider2D* a = Still(e.a, e.serialA);
+  Collider2D* b = Still(e.b, e.serialB);
+  if (!a || !b) return false;
+  // What was checked holds until a hook runs; only then is it checked again.
+  bool hookRan = false;
   for (int i = 0; i < n; ++i) {
-    Collider2D* a = Still(e.a, e.serialA);
-    Collider2D* b = Still(e.b, e.serialB);
-    if (!a || !b || !Handles::Resolve(objectHandle)) return false;
-    if (i >= o->ComponentCount()) break;
+    if (hookRan) {
+      a = Still(e.a, e.serialA);
+      b = Still(e.b, e.serialB);
+      if (!a || !b || !Handles::Resolve(objectHandle)) return false;
+      if (i >= o->ComponentCount()) break;
+      hookRan = false;
+    }
     Component* c = o->ComponentAt(i);
-    if (c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(selfIsA ? *b : *a);
+    if (c && ComponentHooks::Has(*c, kHookTriggerEnter) && c->IsActiveAndEnabled()) {
+      c->OnTriggerEnter2D(selfIsA ? *b : *a);
+      hookRan = true;
+    }
   }
-  return Still(e.a, e.serialA) && Still(e.b, e.serialB);
+  return !hookRan || (Still(e.a, e.serialA) && Still(e.b, e.serialB));
 }
 
 void Dispatch() {

@@ -94,7 +94,9 @@ struct World {
   std::vector<uint32_t> cellFill;
   std::vector<SweepEntry> filed;  // the boxes filed in cells, grouped by cell (a copy, read in a line)
   std::vector<uint32_t> large;
+  // The pairs of this step are the first pairCount entries; the list only grows, so filing a pair is a store.
   std::vector<Pair> pairs;
+  std::size_t pairCount = 0;
   std::vector<Pair> pairsScratch;
   std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
   std::vector<Enter> enters;
@@ -292,20 +294,32 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
   return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
 }
 
+[[gnu::noinline]] void GrowPairs(World& w) {
+  w.pairs.resize(std::max<std::size_t>(256, 2 * w.pairs.size()));
+}
+
+[[gnu::always_inline]] inline void AddPair(World& w, const Pair& p) {
+  if (w.pairCount == w.pairs.size()) GrowPairs(w);
+  w.pairs[w.pairCount++] = p;
+}
+
 [[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
-  if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) return;
+  // The four box comparisons make one branch: which way each goes is hard to guess, and a wrong guess costs more
+  // than making all four (bounds are finite, so this is the negation of any edge lying outside).
+  const unsigned boxes = static_cast<unsigned>(b.minX <= a.maxX) & static_cast<unsigned>(a.minX <= b.maxX) &
+                         static_cast<unsigned>(b.minY <= a.maxY) & static_cast<unsigned>(a.minY <= b.maxY);
+  if (!boxes || !MayReport(a, b)) return;
   if (a.flags & b.flags & kCircle) {
-    // The same test as Overlaps for two circles, on the copies.
-    if (!(a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY)) return;
+    // The same test as Overlaps for two circles (whose boxes meet), on the copies.
     const float r = a.radius + b.radius;
     if (!((a.center - b.center).SqrLength() <= r * r)) return;
   } else if (!Overlaps(w.proxies[a.proxy].shape, w.proxies[b.proxy].shape)) {
     return;
   }
   if (a.serial < b.serial)
-    w.pairs.push_back({PairKey(a.serial, b.serial), a.proxy, b.proxy});
+    AddPair(w, {PairKey(a.serial, b.serial), a.proxy, b.proxy});
   else
-    w.pairs.push_back({PairKey(b.serial, a.serial), b.proxy, a.proxy});
+    AddPair(w, {PairKey(b.serial, a.serial), b.proxy, a.proxy});
 }
 
 // Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
@@ -442,8 +456,10 @@ bool GridPairs(World& w) {
 // over those bits is linear and beats a comparison sort once there are some hundreds of pairs.
 void SortPairs(World& w) {
   std::vector<Pair>& pairs = w.pairs;
-  if (pairs.size() < 512) {
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  const std::size_t n = w.pairCount;
+  if (n < 512) {
+    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
     return;
   }
   const int bits = std::max(1, static_cast<int>(std::bit_width(w.nextSerial)));
@@ -459,21 +475,21 @@ void SortPairs(World& w) {
     for (int shift = 0; shift < bits; shift += digit) {
       const int at = shift + (word ? 32 : 0);
       std::fill(count, count + mask + 1, 0u);
-      for (const Pair& p : pairs) ++count[(p.key >> at) & mask];
+      for (std::size_t i = 0; i < n; ++i) ++count[(pairs[i].key >> at) & mask];
       uint32_t sum = 0;
       for (uint64_t d = 0; d <= mask; ++d) sum += std::exchange(count[d], sum);
-      for (const Pair& p : pairs) w.pairsScratch[count[(p.key >> at) & mask]++] = p;
+      for (std::size_t i = 0; i < n; ++i) w.pairsScratch[count[(pairs[i].key >> at) & mask]++] = pairs[i];
       pairs.swap(w.pairsScratch);
     }
 }
 
 void FindPairs() {
   World& w = W();
-  w.pairs.clear();
+  w.pairCount = 0;
   if (w.proxies.size() >= kGridFrom && GridPairs(w)) {
     w.orderDirty = true;  // the sweep's order was not kept up meanwhile
   } else {
-    w.pairs.clear();  // a grid that gave up found nothing, but say so
+    w.pairCount = 0;  // a grid that gave up found nothing, but say so
     SweepPairs(w);
   }
   SortPairs(w);
@@ -483,15 +499,16 @@ void FindEnters() {
   World& w = W();
   w.enters.clear();
   std::size_t k = 0;
-  for (const Pair& p : w.pairs) {
+  for (std::size_t i = 0; i < w.pairCount; ++i) {
+    const Pair& p = w.pairs[i];
     while (k < w.previous.size() && w.previous[k] < p.key) ++k;
     if (k < w.previous.size() && w.previous[k] == p.key) continue;
     const Proxy& a = w.proxies[p.a];
     const Proxy& b = w.proxies[p.b];
     w.enters.push_back({a.handle, b.handle, a.serial, b.serial});
   }
-  w.previous.resize(w.pairs.size());
-  for (std::size_t i = 0; i < w.pairs.size(); ++i) w.previous[i] = w.pairs[i].key;
+  w.previous.resize(w.pairCount);
+  for (std::size_t i = 0; i < w.pairCount; ++i) w.previous[i] = w.pairs[i].key;
 }
 
 // [SECTION] step: contacts

@@ -46,13 +46,7 @@ struct Proxy {
   Collider2D* collider = nullptr;
   Handle handle;  // the collider's
   uint32_t serial = 0;
-  // Filled by each step.
-  WorldShape shape;
-  const Rigidbody2D* body = nullptr;
-  float sortKey = 0;  // the shape's left edge; +inf for a proxy out of this step
-  bool active = false;
-  bool trigger = false;
-  bool moving = false;
+  const WorldShape* shape = nullptr;  // the collider's own, set by each step (valid until the contacts phase)
 };
 
 struct Pair {
@@ -63,7 +57,8 @@ struct Pair {
 constexpr uint8_t kTrigger = 1, kMoving = 2, kCircle = 4;
 
 // A box with what the pair test needs of its proxy, so that test reads the entries alone: for two circles it
-// runs the exact test here, and only other shapes look up their proxies.
+// runs the exact test here, and only other shapes look up their proxies. A proxy out of this step has its entry's
+// minX at +inf (and is skipped by both broad phases).
 struct SweepEntry {
   float minX, maxX, minY, maxY;
   const Rigidbody2D* body;
@@ -81,15 +76,21 @@ struct Cell {
 struct Enter {
   Handle a, b;
   uint32_t serialA, serialB;
+  Collider2D* colliderA;  // read only while no collider has left the world since the enters were listed
+  Collider2D* colliderB;
 };
 
 struct World {
   std::vector<Proxy> proxies;
   std::vector<Rigidbody2D*> bodies;
-  std::vector<uint32_t> order;  // proxy indices by sortKey, kept between steps (nearly sorted next time)
+  // Filled by each step, one per proxy, written in one pass with everything the broad phases read.
+  std::vector<SweepEntry> entries;
+  std::size_t activeCount = 0;
+  double extent = 0;            // the sum of the active boxes' larger sides
+  std::vector<uint32_t> order;  // proxy indices by left edge, kept between steps (nearly sorted next time)
   bool orderDirty = true;
-  std::vector<SweepEntry> sweep;
-  std::vector<Cell> cellOf;         // per entry of `sweep`
+  std::vector<SweepEntry> sweep;    // the active entries, in sweep order or (for the grid) in proxy order
+  std::vector<Cell> cellOf;         // per box of the grid
   std::vector<uint32_t> cellStart;  // where each grid cell's boxes begin in `filed`
   std::vector<uint32_t> cellFill;
   std::vector<SweepEntry> filed;  // the boxes filed in cells, grouped by cell (a copy, read in a line)
@@ -100,6 +101,10 @@ struct World {
   std::vector<Pair> pairsScratch;
   std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
   std::vector<Enter> enters;
+  // Counts colliders leaving the world. While it reads as it did when the enters were listed, every collider of
+  // an enter is still in the world under the same serial (leaving is the only way to lose one's place or serial).
+  uint64_t removals = 0;
+  uint64_t removalsAtEnters = 0;
   uint32_t nextSerial = 0;
   uint32_t epoch = 1;
   bool installed = false;
@@ -169,6 +174,7 @@ void PhysicsWorldAccess::RemoveCollider(Collider2D& c) {
   w.proxies.pop_back();
   c._proxy = Collider2D::kNoProxy;
   w.orderDirty = true;
+  ++w.removals;
 }
 
 void PhysicsWorldAccess::AddBody(Rigidbody2D& b) {
@@ -255,23 +261,49 @@ namespace {
 
 void Gather() {
   World& w = W();
-  for (Proxy& p : w.proxies) {
+  const std::size_t n = w.proxies.size();
+  w.entries.resize(n);
+  std::size_t active = 0;
+  double extent = 0;
+  for (uint32_t i = 0; i < n; ++i) {
+    Proxy& p = w.proxies[i];
+    SweepEntry& e = w.entries[i];
     const Collider2D& c = *p.collider;
     const Rigidbody2D* body = PhysicsWorldAccess::FindBody(c);
-    p.body = body;
-    p.active = !body || body->IsSimulating();
-    p.moving = p.active && body && body->bodyType != RigidbodyType2D::Static;
-    p.trigger = c.isTrigger;
-    if (p.active) {
-      p.shape = PhysicsWorldAccess::ShapeNow(c);
-      p.active = p.shape.kind != WorldShape::Kind::Empty;
+    const WorldShape* shape = nullptr;
+    if (!body || body->IsSimulating()) {
+      shape = &PhysicsWorldAccess::ShapeNow(c);
+      if (shape->kind == WorldShape::Kind::Empty) shape = nullptr;
     }
-    p.sortKey = p.active ? p.shape.bounds.min.x : INFINITY;
+    p.shape = shape;
+    if (!shape) {
+      e.minX = INFINITY;
+      continue;
+    }
+    const bool moving = body && body->bodyType != RigidbodyType2D::Static;
+    const Bounds2D& b = shape->bounds;
+    // Field by field: a braced copy is built on the stack and read back in wider pieces than it was written.
+    e.minX = b.min.x;
+    e.maxX = b.max.x;
+    e.minY = b.min.y;
+    e.maxY = b.max.y;
+    e.body = body;
+    e.proxy = i;
+    e.serial = p.serial;
+    e.center = shape->center;
+    e.radius = shape->radius;
+    e.flags = static_cast<uint8_t>((c.isTrigger ? kTrigger : 0) | (moving ? kMoving : 0) |
+                                   (shape->kind == WorldShape::Kind::Circle ? kCircle : 0));
+    ++active;
+    const float size = std::max(e.maxX - e.minX, e.maxY - e.minY);
+    if (std::isfinite(size)) extent += size;
   }
+  w.activeCount = active;
+  w.extent = extent;
 }
 
 void SortOrder(World& w) {
-  auto less = [&w](uint32_t a, uint32_t b) { return w.proxies[a].sortKey < w.proxies[b].sortKey; };
+  auto less = [&w](uint32_t a, uint32_t b) { return w.entries[a].minX < w.entries[b].minX; };
   if (w.orderDirty) {
     w.order.resize(w.proxies.size());
     for (uint32_t i = 0; i < w.order.size(); ++i) w.order[i] = i;
@@ -313,7 +345,7 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
     // The same test as Overlaps for two circles (whose boxes meet), on the copies.
     const float r = a.radius + b.radius;
     if (!((a.center - b.center).SqrLength() <= r * r)) return;
-  } else if (!Overlaps(w.proxies[a.proxy].shape, w.proxies[b.proxy].shape)) {
+  } else if (!Overlaps(*w.proxies[a.proxy].shape, *w.proxies[b.proxy].shape)) {
     return;
   }
   if (a.serial < b.serial)
@@ -327,22 +359,13 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
 constexpr std::size_t kGridFrom = 96;
 constexpr double kCellLimit = 1 << 29;
 
-void AddSweepEntry(World& w, uint32_t i) {
-  const Proxy& p = w.proxies[i];
-  const Bounds2D& b = p.shape.bounds;
-  const bool circle = p.shape.kind == WorldShape::Kind::Circle;
-  w.sweep.push_back(
-      {b.min.x, b.max.x, b.min.y, b.max.y, p.body, i, p.serial, p.shape.center, p.shape.radius,
-       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0) | (circle ? kCircle : 0))});
-}
-
 void SweepPairs(World& w) {
   // The sweep reads a packed copy of the boxes in sweep order, so its inner loop walks memory in a line.
   SortOrder(w);
   w.sweep.clear();
   for (uint32_t i : w.order) {
-    if (!w.proxies[i].active) break;  // the rest are out of this step too (their key is +inf)
-    AddSweepEntry(w, i);
+    if (!w.proxies[i].shape) break;  // the rest are out of this step too (their key is +inf)
+    w.sweep.push_back(w.entries[i]);
   }
   const std::size_t n = w.sweep.size();
   for (std::size_t ii = 0; ii < n; ++ii) {
@@ -361,21 +384,21 @@ void SweepPairs(World& w) {
 // a cell (walls) are tested against every box instead. False, with nothing found, when the boxes are spread so
 // thinly that the grid would be mostly empty: the caller sweeps then.
 bool GridPairs(World& w) {
-  w.sweep.clear();
-  double extent = 0;
-  for (uint32_t i = 0; i < w.proxies.size(); ++i) {
-    if (!w.proxies[i].active) continue;
-    AddSweepEntry(w, i);
-    const SweepEntry& e = w.sweep.back();
-    const float size = std::max(e.maxX - e.minX, e.maxY - e.minY);
-    if (std::isfinite(size)) extent += size;
-  }
-  const std::size_t n = w.sweep.size();
+  const std::size_t n = w.activeCount;
   if (n < kGridFrom) return false;
-  const double mean = extent / static_cast<double>(n);
+  // The boxes: the entries themselves when every proxy takes part, else a copy of those that do.
+  const SweepEntry* boxes = w.entries.data();
+  if (n != w.entries.size()) {
+    w.sweep.clear();
+    for (std::size_t i = 0; i < w.entries.size(); ++i)
+      if (w.proxies[i].shape) w.sweep.push_back(w.entries[i]);
+    boxes = w.sweep.data();
+  }
+  const double mean = w.extent / static_cast<double>(n);
   // The cell holds every box up to twice the mean size; a few walls do not stretch it.
   double cell = 0;
-  for (const SweepEntry& e : w.sweep) {
+  for (std::size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = boxes[k];
     const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
     if (size <= 2 * mean) cell = std::max(cell, size);
   }
@@ -387,7 +410,7 @@ bool GridPairs(World& w) {
   w.large.clear();
   int64_t gx0 = INT64_MAX, gy0 = INT64_MAX, gx1 = INT64_MIN, gy1 = INT64_MIN;
   for (std::size_t k = 0; k < n; ++k) {
-    const SweepEntry& e = w.sweep[k];
+    const SweepEntry& e = boxes[k];
     const double x = std::floor(e.minX * inv), y = std::floor(e.minY * inv);
     const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
     if (!(size <= cell) || !(std::fabs(x) < kCellLimit) || !(std::fabs(y) < kCellLimit)) {
@@ -416,7 +439,7 @@ bool GridPairs(World& w) {
   w.filed.resize(filed);
   w.cellFill.assign(w.cellStart.begin(), w.cellStart.end() - 1);
   for (std::size_t k = 0; k < n; ++k)
-    if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = w.sweep[k];
+    if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = boxes[k];
 
   constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
   for (int64_t cy = 0; cy < height; ++cy)
@@ -446,8 +469,8 @@ bool GridPairs(World& w) {
   // Large boxes against everything else (each pair of two large boxes once).
   for (std::size_t li = 0; li < w.large.size(); ++li) {
     const uint32_t l = w.large[li];
-    for (const SweepEntry& e : w.filed) TestPair(w, w.sweep[l], e);
-    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, w.sweep[l], w.sweep[w.large[lj]]);
+    for (const SweepEntry& e : w.filed) TestPair(w, boxes[l], e);
+    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, boxes[l], boxes[w.large[lj]]);
   }
   return true;
 }
@@ -505,8 +528,15 @@ void FindEnters() {
     if (k < w.previous.size() && w.previous[k] == p.key) continue;
     const Proxy& a = w.proxies[p.a];
     const Proxy& b = w.proxies[p.b];
-    w.enters.push_back({a.handle, b.handle, a.serial, b.serial});
+    Enter& e = w.enters.emplace_back();
+    e.a = a.handle;
+    e.b = b.handle;
+    e.serialA = a.serial;
+    e.serialB = b.serial;
+    e.colliderA = a.collider;
+    e.colliderB = b.collider;
   }
+  w.removalsAtEnters = w.removals;
   w.previous.resize(w.pairCount);
   for (std::size_t i = 0; i < w.pairCount; ++i) w.previous[i] = w.pairs[i].key;
 }
@@ -519,25 +549,27 @@ Collider2D* Still(Handle h, uint32_t serial) {
   return c && c->IsInWorld() && PhysicsWorldAccess::Serial(*c) == serial ? c : nullptr;
 }
 
+// One side of `e` if it is still in the world under the serial it had when the pair was found.
+Collider2D* Side(const World& w, const Enter& e, bool a) {
+  if (w.removals == w.removalsAtEnters) return a ? e.colliderA : e.colliderB;
+  return a ? Still(e.a, e.serialA) : Still(e.b, e.serialB);
+}
+
 // Calls OnTriggerEnter2D(other) on every live component of self's object. False once either collider has left
 // the world (a hook disabled, deactivated or destroyed it): the pair's remaining calls are dropped.
-bool Deliver(const Enter& e, bool selfIsA) {
-  const Handle selfHandle = selfIsA ? e.a : e.b;
-  const uint32_t selfSerial = selfIsA ? e.serialA : e.serialB;
-  Collider2D* self = Still(selfHandle, selfSerial);
-  if (!self) return false;
-  Object* o = self->GetObject();
+bool Deliver(const World& w, const Enter& e, bool selfIsA) {
+  Collider2D* a = Side(w, e, true);
+  Collider2D* b = Side(w, e, false);
+  if (!a || !b) return false;
+  Object* o = (selfIsA ? a : b)->GetObject();
   const Handle objectHandle = o->GetHandle();
   const int n = o->ComponentCount();  // components added by a hook wait for the next contact
-  Collider2D* a = Still(e.a, e.serialA);
-  Collider2D* b = Still(e.b, e.serialB);
-  if (!a || !b) return false;
   // What was checked holds until a hook runs; only then is it checked again.
   bool hookRan = false;
   for (int i = 0; i < n; ++i) {
     if (hookRan) {
-      a = Still(e.a, e.serialA);
-      b = Still(e.b, e.serialB);
+      a = Side(w, e, true);
+      b = Side(w, e, false);
       if (!a || !b || !Handles::Resolve(objectHandle)) return false;
       if (i >= o->ComponentCount()) break;
       hookRan = false;
@@ -548,7 +580,7 @@ bool Deliver(const Enter& e, bool selfIsA) {
       hookRan = true;
     }
   }
-  return !hookRan || (Still(e.a, e.serialA) && Still(e.b, e.serialB));
+  return !hookRan || (Side(w, e, true) && Side(w, e, false));
 }
 
 void Dispatch() {
@@ -557,7 +589,7 @@ void Dispatch() {
   // only read here.
   for (std::size_t i = 0; i < w.enters.size(); ++i) {
     const Enter e = w.enters[i];
-    if (Deliver(e, true)) Deliver(e, false);
+    if (Deliver(w, e, true)) Deliver(w, e, false);
   }
   w.enters.clear();
 }

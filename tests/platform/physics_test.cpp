@@ -447,12 +447,17 @@ TEST_F(PhysicsTest, HooksThatDestroyOrDeactivateDuringTheContactStepAreSafe) {
   class Killer : public Component {
    public:
     bool deactivate = false;
+    bool toggle = false;
     void OnTriggerEnter2D(Collider2D& other) override {
       Calls().push_back("Killer:" + other.GetObject()->Name());
-      if (deactivate)
+      if (toggle) {
+        other.SetEnabled(false);
+        other.SetEnabled(true);
+      } else if (deactivate) {
         other.GetObject()->SetActive(false);
-      else
+      } else {
         Destroy(other.GetObject());
+      }
     }
   };
   auto* trap = Circle("Trap", {0, 0}, 1, true);
@@ -484,6 +489,20 @@ TEST_F(PhysicsTest, HooksThatDestroyOrDeactivateDuringTheContactStepAreSafe) {
   EXPECT_FALSE(second->IsInWorld());
   Frames(3);
   EXPECT_EQ(Calls().size(), 1u);
+  Calls().clear();
+
+  // Switched off and on again by the hook: back in the world, but as a new collider, so this contact's remaining
+  // calls are dropped and the overlap counts as new at the next step.
+  killer->toggle = true;
+  auto* third = Circle("Third", {0, 0}, 0.5f);
+  third->GetObject()->AddComponent<Touches>();
+  Body(third);
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("Killer:Third"));
+  EXPECT_TRUE(third->IsInWorld());
+  Calls().clear();
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("Killer:Third"));
 }
 
 TEST_F(PhysicsTest, ContactsStillRunAfterANewProcess) {

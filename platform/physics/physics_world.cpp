@@ -322,36 +322,38 @@ void SortOrder(World& w) {
 
 // A pair reports contacts when at least one is a trigger and at least one moves with a body (two colliders that
 // never move never start to overlap), and they are not parts of the same body.
-bool MayReport(const SweepEntry& a, const SweepEntry& b) {
-  return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
+// `flags` is both entries' flags together. Without branches, as it sits in the pair test.
+bool MayReport(unsigned flags, const Rigidbody2D* a, const Rigidbody2D* b) {
+  return static_cast<unsigned>((flags & kTrigger) != 0) & static_cast<unsigned>((flags & kMoving) != 0) &
+         ~(static_cast<unsigned>(a != nullptr) & static_cast<unsigned>(a == b)) & 1u;
 }
 
 [[gnu::noinline]] void GrowPairs(World& w) {
   w.pairs.resize(std::max<std::size_t>(256, 2 * w.pairs.size()));
 }
 
-[[gnu::always_inline]] inline void AddPair(World& w, const Pair& p) {
-  if (w.pairCount == w.pairs.size()) GrowPairs(w);
-  w.pairs[w.pairCount++] = p;
-}
-
+// Whether two boxes meet, or two circles touch, is hard to guess, and a wrong guess costs more than making every
+// test: for two circles the test has no branch, and the pair is written in any case and counted only when the
+// shapes overlap (the bounds are finite, so the box test is the negation of any edge lying outside).
 [[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
-  // The four box comparisons make one branch: which way each goes is hard to guess, and a wrong guess costs more
-  // than making all four (bounds are finite, so this is the negation of any edge lying outside).
-  const unsigned boxes = static_cast<unsigned>(b.minX <= a.maxX) & static_cast<unsigned>(a.minX <= b.maxX) &
-                         static_cast<unsigned>(b.minY <= a.maxY) & static_cast<unsigned>(a.minY <= b.maxY);
-  if (!boxes || !MayReport(a, b)) return;
+  const unsigned f = a.flags | b.flags;
+  unsigned hit = static_cast<unsigned>(b.minX <= a.maxX) & static_cast<unsigned>(a.minX <= b.maxX) &
+                 static_cast<unsigned>(b.minY <= a.maxY) & static_cast<unsigned>(a.minY <= b.maxY) &
+                 static_cast<unsigned>(MayReport(f, a.body, b.body));
   if (a.flags & b.flags & kCircle) {
-    // The same test as Overlaps for two circles (whose boxes meet), on the copies.
+    // The same test as Overlaps for two circles whose boxes meet, on the copies.
     const float r = a.radius + b.radius;
-    if (!((a.center - b.center).SqrLength() <= r * r)) return;
-  } else if (!Overlaps(*w.proxies[a.proxy].shape, *w.proxies[b.proxy].shape)) {
-    return;
+    hit &= static_cast<unsigned>((a.center - b.center).SqrLength() <= r * r);
+  } else if (hit) {
+    hit = Overlaps(*w.proxies[a.proxy].shape, *w.proxies[b.proxy].shape) ? 1u : 0u;
   }
-  if (a.serial < b.serial)
-    AddPair(w, {PairKey(a.serial, b.serial), a.proxy, b.proxy});
-  else
-    AddPair(w, {PairKey(b.serial, a.serial), b.proxy, a.proxy});
+  if (w.pairCount == w.pairs.size()) GrowPairs(w);
+  const bool aFirst = a.serial < b.serial;
+  Pair& p = w.pairs[w.pairCount];
+  p.key = aFirst ? PairKey(a.serial, b.serial) : PairKey(b.serial, a.serial);
+  p.a = aFirst ? a.proxy : b.proxy;
+  p.b = aFirst ? b.proxy : a.proxy;
+  w.pairCount += hit;
 }
 
 // Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
@@ -441,28 +443,26 @@ bool GridPairs(World& w) {
   for (std::size_t k = 0; k < n; ++k)
     if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = boxes[k];
 
-  constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  // The boxes after each one in its own cell and those of the cell to the right lie together in `filed`, and so
+  // do those of the three cells above (up-left, up, up-right): two ranges a cell.
+  const uint32_t* start = w.cellStart.data();
+  const SweepEntry* boxesFiled = w.filed.data();
   for (int64_t cy = 0; cy < height; ++cy)
     for (int64_t cx = 0; cx < width; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * width + cx);
-      const uint32_t first = w.cellStart[c], last = w.cellStart[c + 1];
+      const uint32_t first = start[c], last = start[c + 1];
       if (first == last) continue;
-      // The neighbours' ranges, found once for all the cell's boxes (empty ones left out).
-      uint32_t from[4], to[4];
-      int ranges = 0;
-      for (const auto& d : kNeighbours) {
-        const int64_t nx = cx + d[0], ny = cy + d[1];
-        if (nx < 0 || nx >= width || ny >= height) continue;
-        const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
-        if (w.cellStart[nc] == w.cellStart[nc + 1]) continue;
-        from[ranges] = w.cellStart[nc];
-        to[ranges++] = w.cellStart[nc + 1];
+      const uint32_t rightEnd = cx + 1 < width ? start[c + 2] : last;
+      uint32_t upFrom = 0, upTo = 0;
+      if (cy + 1 < height) {
+        const std::size_t up = c + static_cast<std::size_t>(width);
+        upFrom = start[cx > 0 ? up - 1 : up];
+        upTo = start[cx + 1 < width ? up + 2 : up + 1];
       }
       for (uint32_t i = first; i < last; ++i) {
-        const SweepEntry& a = w.filed[i];
-        for (uint32_t j = i + 1; j < last; ++j) TestPair(w, a, w.filed[j]);
-        for (int r = 0; r < ranges; ++r)
-          for (uint32_t j = from[r]; j < to[r]; ++j) TestPair(w, a, w.filed[j]);
+        const SweepEntry& a = boxesFiled[i];
+        for (uint32_t j = i + 1; j < rightEnd; ++j) TestPair(w, a, boxesFiled[j]);
+        for (uint32_t j = upFrom; j < upTo; ++j) TestPair(w, a, boxesFiled[j]);
       }
     }
 

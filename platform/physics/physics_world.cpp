@@ -47,6 +47,9 @@ struct Proxy {
   Handle handle;  // the collider's
   uint32_t serial = 0;
   const WorldShape* shape = nullptr;  // the collider's own, set by each step (valid until the contacts phase)
+  // The body that carries the collider, found again whenever a body came or went or any object changed parent.
+  const Rigidbody2D* body = nullptr;
+  uint64_t bodyStamp = ~uint64_t{0};
 };
 
 struct Pair {
@@ -106,6 +109,7 @@ struct World {
   uint64_t removals = 0;
   uint64_t removalsAtEnters = 0;
   uint32_t nextSerial = 0;
+  uint64_t bodyChanges = 0;
   uint32_t epoch = 1;
   bool installed = false;
 };
@@ -184,6 +188,10 @@ void PhysicsWorldAccess::AddBody(Rigidbody2D& b) {
   b._worldEpoch = w.epoch;
   w.bodies.push_back(&b);
   EnsureInstalled();
+}
+
+void PhysicsWorldAccess::BodiesChanged() {
+  ++W().bodyChanges;
 }
 
 void PhysicsWorldAccess::RemoveBody(Rigidbody2D& b) {
@@ -265,11 +273,17 @@ void Gather() {
   w.entries.resize(n);
   std::size_t active = 0;
   double extent = 0;
+  // Both counts only grow, so their sum changes whenever either does.
+  const uint64_t stamp = Object::ParentChanges() + w.bodyChanges;
   for (uint32_t i = 0; i < n; ++i) {
     Proxy& p = w.proxies[i];
     SweepEntry& e = w.entries[i];
     const Collider2D& c = *p.collider;
-    const Rigidbody2D* body = PhysicsWorldAccess::FindBody(c);
+    if (p.bodyStamp != stamp) {
+      p.body = PhysicsWorldAccess::FindBody(c);
+      p.bodyStamp = stamp;
+    }
+    const Rigidbody2D* body = p.body;
     const WorldShape* shape = nullptr;
     if (!body || body->IsSimulating()) {
       shape = &PhysicsWorldAccess::ShapeNow(c);

@@ -415,6 +415,32 @@ TEST_F(PhysicsTest, NoContactWithoutAMovingBody) {
   EXPECT_EQ(Calls().size(), 12u);
 }
 
+// Which body carries a collider is looked up again after a body comes or goes or an object changes parent.
+TEST_F(PhysicsTest, AColliderFollowsBodiesAddedAndDestroyedAndNewParents) {
+  Circle("Zone", {0, 0}, 1, true)->GetObject()->AddComponent<Touches>();
+  Object* cart = Make("Cart", {0, 0});
+  Object* thing = Object::Create("Thing", cart);
+  thing->AddComponent<CircleCollider2D>();
+  thing->AddComponent<Touches>();
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);  // no moving body yet
+  Rigidbody2D* body = cart->AddComponent<Rigidbody2D>();
+  body->bodyType = RigidbodyType2D::Kinematic;
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 1u);
+  EXPECT_EQ(Calls().size(), 2u);
+  thing->SetParent(nullptr);  // off the cart: nothing moves it now
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);
+  thing->SetParent(cart);
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 1u);
+  EXPECT_EQ(Calls().size(), 4u);  // a new contact
+  Destroy(body);
+  Frames(2);
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);
+}
+
 TEST_F(PhysicsTest, DisabledAndInactiveCollidersTakePartInNoContact) {
   auto* zone = Circle("Zone", {0, 0}, 1, true);
   zone->GetObject()->AddComponent<Touches>();

@@ -342,14 +342,28 @@ bool MayReport(unsigned flags, const Rigidbody2D* a, const Rigidbody2D* b) {
          ~(static_cast<unsigned>(a != nullptr) & static_cast<unsigned>(a == b)) & 1u;
 }
 
-[[gnu::noinline]] void GrowPairs(World& w) {
+// Where a broad phase files its pairs: a cursor into the world's list, kept in locals while the phase runs so that
+// storing a pair is never taken to change it, and handed back when the phase ends.
+struct PairOut {
+  Pair* data;
+  std::size_t count, capacity;
+};
+
+PairOut OpenPairs(World& w) {
+  return {w.pairs.data(), w.pairCount, w.pairs.size()};
+}
+void ClosePairs(World& w, const PairOut& out) {
+  w.pairCount = out.count;
+}
+[[gnu::noinline]] PairOut GrowPairs(World& w, std::size_t count) {
   w.pairs.resize(std::max<std::size_t>(256, 2 * w.pairs.size()));
+  return {w.pairs.data(), count, w.pairs.size()};
 }
 
 // Whether two boxes meet, or two circles touch, is hard to guess, and a wrong guess costs more than making every
 // test: for two circles the test has no branch, and the pair is written in any case and counted only when the
 // shapes overlap (the bounds are finite, so the box test is the negation of any edge lying outside).
-[[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
+[[gnu::always_inline]] inline void TestPair(World& w, PairOut& out, const SweepEntry& a, const SweepEntry& b) {
   const unsigned f = a.flags | b.flags;
   unsigned hit = static_cast<unsigned>(b.minX <= a.maxX) & static_cast<unsigned>(a.minX <= b.maxX) &
                  static_cast<unsigned>(b.minY <= a.maxY) & static_cast<unsigned>(a.minY <= b.maxY) &
@@ -361,13 +375,13 @@ bool MayReport(unsigned flags, const Rigidbody2D* a, const Rigidbody2D* b) {
   } else if (hit) {
     hit = Overlaps(*w.proxies[a.proxy].shape, *w.proxies[b.proxy].shape) ? 1u : 0u;
   }
-  if (w.pairCount == w.pairs.size()) GrowPairs(w);
+  if (out.count == out.capacity) out = GrowPairs(w, out.count);
   const bool aFirst = a.serial < b.serial;
-  Pair& p = w.pairs[w.pairCount];
+  Pair& p = out.data[out.count];
   p.key = aFirst ? PairKey(a.serial, b.serial) : PairKey(b.serial, a.serial);
   p.a = aFirst ? a.proxy : b.proxy;
   p.b = aFirst ? b.proxy : a.proxy;
-  w.pairCount += hit;
+  out.count += hit;
 }
 
 // Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
@@ -384,14 +398,16 @@ void SweepPairs(World& w) {
     w.sweep.push_back(w.entries[i]);
   }
   const std::size_t n = w.sweep.size();
+  PairOut out = OpenPairs(w);
   for (std::size_t ii = 0; ii < n; ++ii) {
     const SweepEntry& a = w.sweep[ii];
     for (std::size_t jj = ii + 1; jj < n; ++jj) {
       const SweepEntry& b = w.sweep[jj];
       if (b.minX > a.maxX) break;
-      TestPair(w, a, b);
+      TestPair(w, out, a, b);
     }
   }
+  ClosePairs(w, out);
 }
 
 // A uniform grid whose cells are as large as the ordinary boxes, each box filed in the cell of its lower-left
@@ -461,6 +477,7 @@ bool GridPairs(World& w) {
   // do those of the three cells above (up-left, up, up-right): two ranges a cell.
   const uint32_t* start = w.cellStart.data();
   const SweepEntry* boxesFiled = w.filed.data();
+  PairOut out = OpenPairs(w);
   for (int64_t cy = 0; cy < height; ++cy)
     for (int64_t cx = 0; cx < width; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * width + cx);
@@ -475,17 +492,18 @@ bool GridPairs(World& w) {
       }
       for (uint32_t i = first; i < last; ++i) {
         const SweepEntry& a = boxesFiled[i];
-        for (uint32_t j = i + 1; j < rightEnd; ++j) TestPair(w, a, boxesFiled[j]);
-        for (uint32_t j = upFrom; j < upTo; ++j) TestPair(w, a, boxesFiled[j]);
+        for (uint32_t j = i + 1; j < rightEnd; ++j) TestPair(w, out, a, boxesFiled[j]);
+        for (uint32_t j = upFrom; j < upTo; ++j) TestPair(w, out, a, boxesFiled[j]);
       }
     }
 
   // Large boxes against everything else (each pair of two large boxes once).
   for (std::size_t li = 0; li < w.large.size(); ++li) {
     const uint32_t l = w.large[li];
-    for (const SweepEntry& e : w.filed) TestPair(w, boxes[l], e);
-    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, boxes[l], boxes[w.large[lj]]);
+    for (const SweepEntry& e : w.filed) TestPair(w, out, boxes[l], e);
+    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, out, boxes[l], boxes[w.large[lj]]);
   }
+  ClosePairs(w, out);
   return true;
 }
 

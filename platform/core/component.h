@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -18,6 +19,7 @@ namespace platform {
 namespace detail {
 struct EngineInternals;
 struct RoutineEntry;
+struct ComponentHooks;
 }  // namespace detail
 
 class Collider2D;
@@ -86,6 +88,7 @@ class Component {
   friend class Engine;
   friend class Object;
   friend struct detail::EngineInternals;
+  friend struct detail::ComponentHooks;
 
   Object* _object = nullptr;
   std::string_view _typeName;
@@ -94,7 +97,11 @@ class Component {
   // The routines this component runs, oldest first, so stopping them never searches the engine's whole list.
   detail::RoutineEntry* _routineHead = nullptr;
   detail::RoutineEntry* _routineTail = nullptr;
-  uint32_t _updateSlot = 0;  // index in the engine's update list while live
+  // Indices in the engine's per-hook lists while live (see detail::ComponentHooks).
+  uint32_t _updateSlot = 0;
+  uint32_t _lateUpdateSlot = 0;
+  uint32_t _pauseSlot = 0;
+  uint8_t _hooks = 0xFF;  // which hooks the concrete class declares; all until it is known
   bool _enabled = true;
   bool _awoken = false;
   bool _live = false;  // OnEnable called, OnDisable not yet
@@ -103,4 +110,41 @@ class Component {
   DrawRole _drawRole = DrawRole::None;
 };
 
+namespace detail {
+
+// The per-frame and event hooks a class may leave as the base's empty ones. The engine keeps a list of the live
+// components for each hook and walks only those whose class declares it, so thousands of components that never
+// update cost nothing per frame. A class counts as declaring a hook unless `&T::Hook` plainly names the base's
+// (an overload, a hidden or a private declaration all count as declaring it: the safe side).
+enum : uint8_t { kHookUpdate = 1, kHookLateUpdate = 2, kHookTriggerEnter = 4, kHookPause = 8, kHookAll = 0xFF };
+
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+template <class T>
+concept InheritsTriggerEnter = std::is_same_v<decltype(&T::OnTriggerEnter2D), void (Component::*)(Collider2D&)>;
+template <class T>
+concept InheritsPause = std::is_same_v<decltype(&T::OnApplicationPause), void (Component::*)(bool)>;
+
+template <class T>
+constexpr uint8_t HooksOf() {
+  uint8_t hooks = kHookAll;
+  if constexpr (InheritsUpdate<T>) hooks &= static_cast<uint8_t>(~kHookUpdate);
+  if constexpr (InheritsLateUpdate<T>) hooks &= static_cast<uint8_t>(~kHookLateUpdate);
+  if constexpr (InheritsTriggerEnter<T>) hooks &= static_cast<uint8_t>(~kHookTriggerEnter);
+  if constexpr (InheritsPause<T>) hooks &= static_cast<uint8_t>(~kHookPause);
+  return hooks;
+}
+
+struct ComponentHooks {
+  // Called where a component of the concrete class T is made; a component made elsewhere keeps every hook.
+  template <class T>
+  static void Mark(T& c) {
+    static_cast<Component&>(c)._hooks = HooksOf<T>();
+  }
+  static bool Has(const Component& c, uint8_t hook) { return (c._hooks & hook) != 0; }
+};
+
+}  // namespace detail
 }  // namespace platform

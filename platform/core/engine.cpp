@@ -67,6 +67,14 @@ struct InvokeEntry {
   bool cancelled = false;
 };
 
+// The live components whose class declares one per-frame hook, in the order they were enabled. Each list is the
+// part of one list of all live components that declares its hook, so the calls come in the same order as a walk
+// over every live component would make them. A component leaving leaves a hole, closed up once per frame.
+struct HookList {
+  std::vector<Component*> items;
+  std::size_t holes = 0;
+};
+
 struct PendingDestroy {
   Handle object;
   Handle component;
@@ -77,8 +85,10 @@ struct EngineState {
   uint64_t nextInstanceId = 1;
   std::unique_ptr<Scene> active = std::make_unique<Scene>("Untitled", -1);
   std::unique_ptr<Scene> kept = std::make_unique<Scene>("DontDestroyOnLoad", -2);
-  std::vector<Component*> updateList;
-  std::size_t updateHoles = 0;
+  HookList updaters;      // Update
+  HookList lateUpdaters;  // LateUpdate
+  HookList pausers;       // OnApplicationPause
+  std::size_t liveComponents = 0;
   std::vector<Handle> pendingStart;
   std::vector<Handle> startBuffer;
   std::vector<PendingDestroy> destroys;
@@ -116,11 +126,27 @@ const bool kReset = ProcessState::OnReset([] { Engine::ResetForNewProcess(); });
 namespace detail {
 // Everything here may touch the private state of objects, components and scenes.
 struct EngineInternals {
+  using Slot = uint32_t Component::*;
+
+  static void Join(HookList& list, Component& c, Slot slot) {
+    c.*slot = static_cast<uint32_t>(list.items.size());
+    list.items.push_back(&c);
+  }
+
+  static void Leave(HookList& list, Component& c, Slot slot) {
+    if (c.*slot < list.items.size() && list.items[c.*slot] == &c) {
+      list.items[c.*slot] = nullptr;
+      ++list.holes;
+    }
+  }
+
   static void Enable(Component& c) {
     EngineState& s = S();
     c._live = true;
-    c._updateSlot = static_cast<uint32_t>(s.updateList.size());
-    s.updateList.push_back(&c);
+    ++s.liveComponents;
+    if (c._hooks & kHookUpdate) Join(s.updaters, c, &Component::_updateSlot);
+    if (c._hooks & kHookLateUpdate) Join(s.lateUpdaters, c, &Component::_lateUpdateSlot);
+    if (c._hooks & kHookPause) Join(s.pausers, c, &Component::_pauseSlot);
     if (!c._started) s.pendingStart.push_back(c.GetHandle());
     c.OnEnable();
   }
@@ -128,11 +154,31 @@ struct EngineInternals {
   static void Disable(Component& c) {
     EngineState& s = S();
     c._live = false;
-    if (c._updateSlot < s.updateList.size() && s.updateList[c._updateSlot] == &c) {
-      s.updateList[c._updateSlot] = nullptr;
-      ++s.updateHoles;
-    }
+    --s.liveComponents;
+    if (c._hooks & kHookUpdate) Leave(s.updaters, c, &Component::_updateSlot);
+    if (c._hooks & kHookLateUpdate) Leave(s.lateUpdaters, c, &Component::_lateUpdateSlot);
+    if (c._hooks & kHookPause) Leave(s.pausers, c, &Component::_pauseSlot);
     c.OnDisable();
+  }
+
+  // Closes the holes of a list, keeping the order of the rest.
+  static void Compact(HookList& list, Slot slot) {
+    if (list.holes == 0) return;
+    std::size_t out = 0;
+    for (Component* c : list.items) {
+      if (!c) continue;
+      c->*slot = static_cast<uint32_t>(out);
+      list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+  }
+
+  static void CompactHookLists() {
+    EngineState& s = S();
+    Compact(s.updaters, &Component::_updateSlot);
+    Compact(s.lateUpdaters, &Component::_lateUpdateSlot);
+    Compact(s.pausers, &Component::_pauseSlot);
   }
 
   static std::vector<Handle> ChildHandles(const Object& o) {
@@ -283,7 +329,6 @@ struct EngineInternals {
   static bool Live(const Component& c) { return c._live; }
   static bool Started(const Component& c) { return c._started; }
   static void MarkStarted(Component& c) { c._started = true; }
-  static void SetSlot(Component& c, std::size_t slot) { c._updateSlot = static_cast<uint32_t>(slot); }
 };
 }  // namespace detail
 using EI = detail::EngineInternals;
@@ -703,20 +748,6 @@ void RunStarts() {
     s.startBuffer.clear();
   }
 }
-
-void CompactUpdateList() {
-  EngineState& s = S();
-  if (s.updateHoles == 0) return;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < s.updateList.size(); ++i) {
-    Component* c = s.updateList[i];
-    if (!c) continue;
-    EI::SetSlot(*c, out);
-    s.updateList[out++] = c;
-  }
-  s.updateList.resize(out);
-  s.updateHoles = 0;
-}
 }  // namespace
 
 void Engine::Step(float realDeltaSeconds) {
@@ -734,18 +765,19 @@ void Engine::Step(float realDeltaSeconds) {
   RunPhase(FramePhase::Pointer);
 
   RunStarts();
-  const std::size_t n = s.updateList.size();
+  // Components enabled from here on wait for the next frame's Update (indices stay valid as the list grows).
+  const std::size_t n = s.updaters.items.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = s.updateList[i]; c && EI::Live(*c) && EI::Started(*c)) c->Update();
+    if (Component* c = s.updaters.items[i]; c && EI::Live(*c) && EI::Started(*c)) c->Update();
 
   RunRoutines();
   RunInvokes();
   RunPhase(FramePhase::Tweens);
 
-  const std::size_t m = s.updateList.size();
+  const std::size_t m = s.lateUpdaters.items.size();
   for (std::size_t i = 0; i < m; ++i)
-    if (Component* c = s.updateList[i]; c && EI::Live(*c) && EI::Started(*c)) c->LateUpdate();
-  CompactUpdateList();
+    if (Component* c = s.lateUpdaters.items[i]; c && EI::Live(*c) && EI::Started(*c)) c->LateUpdate();
+  EI::CompactHookLists();
 
   RunPhase(FramePhase::Draw);
   RunDestroys();
@@ -755,9 +787,9 @@ void Engine::Step(float realDeltaSeconds) {
 
 void Engine::SendApplicationPause(bool paused) {
   EngineState& s = S();
-  const std::size_t n = s.updateList.size();
+  const std::size_t n = s.pausers.items.size();
   for (std::size_t i = 0; i < n; ++i)
-    if (Component* c = s.updateList[i]; c && EI::Live(*c)) c->OnApplicationPause(paused);
+    if (Component* c = s.pausers.items[i]; c && EI::Live(*c)) c->OnApplicationPause(paused);
 }
 
 void Engine::StepFrames(int frames) {
@@ -786,7 +818,7 @@ void Engine::ResetForNewProcess() {
 }
 
 std::size_t Engine::LiveComponentCount() {
-  return S().updateList.size() - S().updateHoles;
+  return S().liveComponents;
 }
 std::size_t Engine::RoutineCount() {
   std::size_t n = 0;

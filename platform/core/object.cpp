@@ -136,6 +136,7 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
   std::unique_ptr<Object> self = std::move(*it);
   from.erase(it);
   _parent = parent;
+  ++s_parentChanges;
   MarkWorldDirty();
   (parent ? parent->_children : scene->_roots).push_back(std::move(self));
   if (scene != _scene) SetSceneRecursive(scene);

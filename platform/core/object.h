@@ -77,6 +77,8 @@ class Object {
 
   // Hierarchy.
   Object* Parent() const { return _parent; }
+  // Counts the parent changes of every object, so a cache of what lies above an object knows when to look again.
+  static uint64_t ParentChanges() { return s_parentChanges; }
   Object* Root();
   Scene* GetScene() const { return _scene; }
   int ChildCount() const { return static_cast<int>(_children.size()); }
@@ -171,6 +173,7 @@ class Object {
   uint64_t _instanceId = 0;
   Handle _handle;
   Object* _parent = nullptr;
+  static inline uint64_t s_parentChanges = 0;
   Scene* _scene = nullptr;
   std::vector<std::unique_ptr<Object>> _children;
   std::vector<std::unique_ptr<Component>> _components;
@@ -225,7 +228,9 @@ template <class T, class... Args>
 T* Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component class");
   RegisterComponentType<T>();
-  return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeNameOf<T>()));
+  auto c = std::make_unique<T>(std::forward<Args>(args)...);
+  detail::ComponentHooks::Mark(*c);
+  return static_cast<T*>(Attach(std::move(c), TypeNameOf<T>()));
 }
 
 template <class T>

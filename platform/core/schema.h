@@ -371,7 +371,12 @@ bool Schema::Register() {
   static const bool kDone = [] {
     ClassInfo info;
     info.name = TypeNameOf<T>();
-    if constexpr (std::is_default_constructible_v<T>) info.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (std::is_default_constructible_v<T>)
+      info.create = [] {
+        auto c = std::make_unique<T>();
+        detail::ComponentHooks::Mark(*c);
+        return std::unique_ptr<Component>(std::move(c));
+      };
     info.read = [](Component& c, JsonFieldReader& v) { VisitFields(static_cast<T&>(c), v); };
     info.write = [](const Component& c, JsonFieldWriter& v) {
       VisitFields(const_cast<T&>(static_cast<const T&>(c)), v);

@@ -44,14 +44,12 @@ namespace {
 
 struct Proxy {
   Collider2D* collider = nullptr;
+  Handle handle;  // the collider's
   uint32_t serial = 0;
-  // Filled by each step.
-  WorldShape shape;
+  const WorldShape* shape = nullptr;  // the collider's own, set by each step (valid until the contacts phase)
+  // The body that carries the collider, found again whenever a body came or went or any object changed parent.
   const Rigidbody2D* body = nullptr;
-  float sortKey = 0;  // the shape's left edge; +inf for a proxy out of this step
-  bool active = false;
-  bool trigger = false;
-  bool moving = false;
+  uint64_t bodyStamp = ~uint64_t{0};
 };
 
 struct Pair {
@@ -62,7 +60,8 @@ struct Pair {
 constexpr uint8_t kTrigger = 1, kMoving = 2, kCircle = 4;
 
 // A box with what the pair test needs of its proxy, so that test reads the entries alone: for two circles it
-// runs the exact test here, and only other shapes look up their proxies.
+// runs the exact test here, and only other shapes look up their proxies. A proxy out of this step has its entry's
+// minX at +inf (and is skipped by both broad phases).
 struct SweepEntry {
   float minX, maxX, minY, maxY;
   const Rigidbody2D* body;
@@ -80,24 +79,37 @@ struct Cell {
 struct Enter {
   Handle a, b;
   uint32_t serialA, serialB;
+  Collider2D* colliderA;  // read only while no collider has left the world since the enters were listed
+  Collider2D* colliderB;
 };
 
 struct World {
   std::vector<Proxy> proxies;
   std::vector<Rigidbody2D*> bodies;
-  std::vector<uint32_t> order;  // proxy indices by sortKey, kept between steps (nearly sorted next time)
+  // Filled by each step, one per proxy, written in one pass with everything the broad phases read.
+  std::vector<SweepEntry> entries;
+  std::size_t activeCount = 0;
+  double extent = 0;            // the sum of the active boxes' larger sides
+  std::vector<uint32_t> order;  // proxy indices by left edge, kept between steps (nearly sorted next time)
   bool orderDirty = true;
-  std::vector<SweepEntry> sweep;
-  std::vector<Cell> cellOf;         // per entry of `sweep`
+  std::vector<SweepEntry> sweep;    // the active entries, in sweep order or (for the grid) in proxy order
+  std::vector<Cell> cellOf;         // per box of the grid
   std::vector<uint32_t> cellStart;  // where each grid cell's boxes begin in `filed`
   std::vector<uint32_t> cellFill;
   std::vector<SweepEntry> filed;  // the boxes filed in cells, grouped by cell (a copy, read in a line)
   std::vector<uint32_t> large;
+  // The pairs of this step are the first pairCount entries; the list only grows, so filing a pair is a store.
   std::vector<Pair> pairs;
+  std::size_t pairCount = 0;
   std::vector<Pair> pairsScratch;
   std::vector<uint64_t> previous;  // sorted keys of the pairs that overlapped at the last step
   std::vector<Enter> enters;
+  // Counts colliders leaving the world. While it reads as it did when the enters were listed, every collider of
+  // an enter is still in the world under the same serial (leaving is the only way to lose one's place or serial).
+  uint64_t removals = 0;
+  uint64_t removalsAtEnters = 0;
   uint32_t nextSerial = 0;
+  uint64_t bodyChanges = 0;
   uint32_t epoch = 1;
   bool installed = false;
 };
@@ -145,6 +157,7 @@ void PhysicsWorldAccess::AddCollider(Collider2D& c) {
   c._worldEpoch = w.epoch;
   Proxy p;
   p.collider = &c;
+  p.handle = c.GetHandle();
   p.serial = c._serial;
   w.proxies.push_back(p);
   w.orderDirty = true;
@@ -165,6 +178,7 @@ void PhysicsWorldAccess::RemoveCollider(Collider2D& c) {
   w.proxies.pop_back();
   c._proxy = Collider2D::kNoProxy;
   w.orderDirty = true;
+  ++w.removals;
 }
 
 void PhysicsWorldAccess::AddBody(Rigidbody2D& b) {
@@ -174,6 +188,10 @@ void PhysicsWorldAccess::AddBody(Rigidbody2D& b) {
   b._worldEpoch = w.epoch;
   w.bodies.push_back(&b);
   EnsureInstalled();
+}
+
+void PhysicsWorldAccess::BodiesChanged() {
+  ++W().bodyChanges;
 }
 
 void PhysicsWorldAccess::RemoveBody(Rigidbody2D& b) {
@@ -251,23 +269,55 @@ namespace {
 
 void Gather() {
   World& w = W();
-  for (Proxy& p : w.proxies) {
+  const std::size_t n = w.proxies.size();
+  w.entries.resize(n);
+  std::size_t active = 0;
+  double extent = 0;
+  // Both counts only grow, so their sum changes whenever either does.
+  const uint64_t stamp = Object::ParentChanges() + w.bodyChanges;
+  for (uint32_t i = 0; i < n; ++i) {
+    Proxy& p = w.proxies[i];
+    SweepEntry& e = w.entries[i];
     const Collider2D& c = *p.collider;
-    const Rigidbody2D* body = PhysicsWorldAccess::FindBody(c);
-    p.body = body;
-    p.active = !body || body->IsSimulating();
-    p.moving = p.active && body && body->bodyType != RigidbodyType2D::Static;
-    p.trigger = c.isTrigger;
-    if (p.active) {
-      p.shape = PhysicsWorldAccess::ShapeNow(c);
-      p.active = p.shape.kind != WorldShape::Kind::Empty;
+    if (p.bodyStamp != stamp) {
+      p.body = PhysicsWorldAccess::FindBody(c);
+      p.bodyStamp = stamp;
     }
-    p.sortKey = p.active ? p.shape.bounds.min.x : INFINITY;
+    const Rigidbody2D* body = p.body;
+    const WorldShape* shape = nullptr;
+    if (!body || body->IsSimulating()) {
+      shape = &PhysicsWorldAccess::ShapeNow(c);
+      if (shape->kind == WorldShape::Kind::Empty) shape = nullptr;
+    }
+    p.shape = shape;
+    if (!shape) {
+      e.minX = INFINITY;
+      continue;
+    }
+    const bool moving = body && body->bodyType != RigidbodyType2D::Static;
+    const Bounds2D& b = shape->bounds;
+    // Field by field: a braced copy is built on the stack and read back in wider pieces than it was written.
+    e.minX = b.min.x;
+    e.maxX = b.max.x;
+    e.minY = b.min.y;
+    e.maxY = b.max.y;
+    e.body = body;
+    e.proxy = i;
+    e.serial = p.serial;
+    e.center = shape->center;
+    e.radius = shape->radius;
+    e.flags = static_cast<uint8_t>((c.isTrigger ? kTrigger : 0) | (moving ? kMoving : 0) |
+                                   (shape->kind == WorldShape::Kind::Circle ? kCircle : 0));
+    ++active;
+    const float size = std::max(e.maxX - e.minX, e.maxY - e.minY);
+    if (std::isfinite(size)) extent += size;
   }
+  w.activeCount = active;
+  w.extent = extent;
 }
 
 void SortOrder(World& w) {
-  auto less = [&w](uint32_t a, uint32_t b) { return w.proxies[a].sortKey < w.proxies[b].sortKey; };
+  auto less = [&w](uint32_t a, uint32_t b) { return w.entries[a].minX < w.entries[b].minX; };
   if (w.orderDirty) {
     w.order.resize(w.proxies.size());
     for (uint32_t i = 0; i < w.order.size(); ++i) w.order[i] = i;
@@ -286,24 +336,52 @@ void SortOrder(World& w) {
 
 // A pair reports contacts when at least one is a trigger and at least one moves with a body (two colliders that
 // never move never start to overlap), and they are not parts of the same body.
-bool MayReport(const SweepEntry& a, const SweepEntry& b) {
-  return ((a.flags | b.flags) & kTrigger) && ((a.flags | b.flags) & kMoving) && !(a.body && a.body == b.body);
+// `flags` is both entries' flags together. Without branches, as it sits in the pair test.
+bool MayReport(unsigned flags, const Rigidbody2D* a, const Rigidbody2D* b) {
+  return static_cast<unsigned>((flags & kTrigger) != 0) & static_cast<unsigned>((flags & kMoving) != 0) &
+         ~(static_cast<unsigned>(a != nullptr) & static_cast<unsigned>(a == b)) & 1u;
 }
 
-[[gnu::always_inline]] inline void TestPair(World& w, const SweepEntry& a, const SweepEntry& b) {
-  if (b.minX > a.maxX || a.minX > b.maxX || b.minY > a.maxY || a.minY > b.maxY || !MayReport(a, b)) return;
+// Where a broad phase files its pairs: a cursor into the world's list, kept in locals while the phase runs so that
+// storing a pair is never taken to change it, and handed back when the phase ends.
+struct PairOut {
+  Pair* data;
+  std::size_t count, capacity;
+};
+
+PairOut OpenPairs(World& w) {
+  return {w.pairs.data(), w.pairCount, w.pairs.size()};
+}
+void ClosePairs(World& w, const PairOut& out) {
+  w.pairCount = out.count;
+}
+[[gnu::noinline]] PairOut GrowPairs(World& w, std::size_t count) {
+  w.pairs.resize(std::max<std::size_t>(256, 2 * w.pairs.size()));
+  return {w.pairs.data(), count, w.pairs.size()};
+}
+
+// Whether two boxes meet, or two circles touch, is hard to guess, and a wrong guess costs more than making every
+// test: for two circles the test has no branch, and the pair is written in any case and counted only when the
+// shapes overlap (the bounds are finite, so the box test is the negation of any edge lying outside).
+[[gnu::always_inline]] inline void TestPair(World& w, PairOut& out, const SweepEntry& a, const SweepEntry& b) {
+  const unsigned f = a.flags | b.flags;
+  unsigned hit = static_cast<unsigned>(b.minX <= a.maxX) & static_cast<unsigned>(a.minX <= b.maxX) &
+                 static_cast<unsigned>(b.minY <= a.maxY) & static_cast<unsigned>(a.minY <= b.maxY) &
+                 static_cast<unsigned>(MayReport(f, a.body, b.body));
   if (a.flags & b.flags & kCircle) {
-    // The same test as Overlaps for two circles, on the copies.
-    if (!(a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY)) return;
+    // The same test as Overlaps for two circles whose boxes meet, on the copies.
     const float r = a.radius + b.radius;
-    if (!((a.center - b.center).SqrLength() <= r * r)) return;
-  } else if (!Overlaps(w.proxies[a.proxy].shape, w.proxies[b.proxy].shape)) {
-    return;
+    hit &= static_cast<unsigned>((a.center - b.center).SqrLength() <= r * r);
+  } else if (hit) {
+    hit = Overlaps(*w.proxies[a.proxy].shape, *w.proxies[b.proxy].shape) ? 1u : 0u;
   }
-  if (a.serial < b.serial)
-    w.pairs.push_back({PairKey(a.serial, b.serial), a.proxy, b.proxy});
-  else
-    w.pairs.push_back({PairKey(b.serial, a.serial), b.proxy, a.proxy});
+  if (out.count == out.capacity) out = GrowPairs(w, out.count);
+  const bool aFirst = a.serial < b.serial;
+  Pair& p = out.data[out.count];
+  p.key = aFirst ? PairKey(a.serial, b.serial) : PairKey(b.serial, a.serial);
+  p.a = aFirst ? a.proxy : b.proxy;
+  p.b = aFirst ? b.proxy : a.proxy;
+  out.count += hit;
 }
 
 // Below this many boxes the sweep on x alone is cheapest; above it, at a steady density, a strip of the sweep
@@ -311,32 +389,25 @@ bool MayReport(const SweepEntry& a, const SweepEntry& b) {
 constexpr std::size_t kGridFrom = 96;
 constexpr double kCellLimit = 1 << 29;
 
-void AddSweepEntry(World& w, uint32_t i) {
-  const Proxy& p = w.proxies[i];
-  const Bounds2D& b = p.shape.bounds;
-  const bool circle = p.shape.kind == WorldShape::Kind::Circle;
-  w.sweep.push_back(
-      {b.min.x, b.max.x, b.min.y, b.max.y, p.body, i, p.serial, p.shape.center, p.shape.radius,
-       static_cast<uint8_t>((p.trigger ? kTrigger : 0) | (p.moving ? kMoving : 0) | (circle ? kCircle : 0))});
-}
-
 void SweepPairs(World& w) {
   // The sweep reads a packed copy of the boxes in sweep order, so its inner loop walks memory in a line.
   SortOrder(w);
   w.sweep.clear();
   for (uint32_t i : w.order) {
-    if (!w.proxies[i].active) break;  // the rest are out of this step too (their key is +inf)
-    AddSweepEntry(w, i);
+    if (!w.proxies[i].shape) break;  // the rest are out of this step too (their key is +inf)
+    w.sweep.push_back(w.entries[i]);
   }
   const std::size_t n = w.sweep.size();
+  PairOut out = OpenPairs(w);
   for (std::size_t ii = 0; ii < n; ++ii) {
     const SweepEntry& a = w.sweep[ii];
     for (std::size_t jj = ii + 1; jj < n; ++jj) {
       const SweepEntry& b = w.sweep[jj];
       if (b.minX > a.maxX) break;
-      TestPair(w, a, b);
+      TestPair(w, out, a, b);
     }
   }
+  ClosePairs(w, out);
 }
 
 // A uniform grid whose cells are as large as the ordinary boxes, each box filed in the cell of its lower-left
@@ -345,21 +416,21 @@ void SweepPairs(World& w) {
 // a cell (walls) are tested against every box instead. False, with nothing found, when the boxes are spread so
 // thinly that the grid would be mostly empty: the caller sweeps then.
 bool GridPairs(World& w) {
-  w.sweep.clear();
-  double extent = 0;
-  for (uint32_t i = 0; i < w.proxies.size(); ++i) {
-    if (!w.proxies[i].active) continue;
-    AddSweepEntry(w, i);
-    const SweepEntry& e = w.sweep.back();
-    const float size = std::max(e.maxX - e.minX, e.maxY - e.minY);
-    if (std::isfinite(size)) extent += size;
-  }
-  const std::size_t n = w.sweep.size();
+  const std::size_t n = w.activeCount;
   if (n < kGridFrom) return false;
-  const double mean = extent / static_cast<double>(n);
+  // The boxes: the entries themselves when every proxy takes part, else a copy of those that do.
+  const SweepEntry* boxes = w.entries.data();
+  if (n != w.entries.size()) {
+    w.sweep.clear();
+    for (std::size_t i = 0; i < w.entries.size(); ++i)
+      if (w.proxies[i].shape) w.sweep.push_back(w.entries[i]);
+    boxes = w.sweep.data();
+  }
+  const double mean = w.extent / static_cast<double>(n);
   // The cell holds every box up to twice the mean size; a few walls do not stretch it.
   double cell = 0;
-  for (const SweepEntry& e : w.sweep) {
+  for (std::size_t k = 0; k < n; ++k) {
+    const SweepEntry& e = boxes[k];
     const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
     if (size <= 2 * mean) cell = std::max(cell, size);
   }
@@ -371,7 +442,7 @@ bool GridPairs(World& w) {
   w.large.clear();
   int64_t gx0 = INT64_MAX, gy0 = INT64_MAX, gx1 = INT64_MIN, gy1 = INT64_MIN;
   for (std::size_t k = 0; k < n; ++k) {
-    const SweepEntry& e = w.sweep[k];
+    const SweepEntry& e = boxes[k];
     const double x = std::floor(e.minX * inv), y = std::floor(e.minY * inv);
     const double size = std::max(e.maxX - e.minX, e.maxY - e.minY);
     if (!(size <= cell) || !(std::fabs(x) < kCellLimit) || !(std::fabs(y) < kCellLimit)) {
@@ -400,39 +471,39 @@ bool GridPairs(World& w) {
   w.filed.resize(filed);
   w.cellFill.assign(w.cellStart.begin(), w.cellStart.end() - 1);
   for (std::size_t k = 0; k < n; ++k)
-    if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = w.sweep[k];
+    if (w.cellOf[k].x != INT32_MIN) w.filed[w.cellFill[index(k)]++] = boxes[k];
 
-  constexpr int kNeighbours[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  // The boxes after each one in its own cell and those of the cell to the right lie together in `filed`, and so
+  // do those of the three cells above (up-left, up, up-right): two ranges a cell.
+  const uint32_t* start = w.cellStart.data();
+  const SweepEntry* boxesFiled = w.filed.data();
+  PairOut out = OpenPairs(w);
   for (int64_t cy = 0; cy < height; ++cy)
     for (int64_t cx = 0; cx < width; ++cx) {
       const std::size_t c = static_cast<std::size_t>(cy * width + cx);
-      const uint32_t first = w.cellStart[c], last = w.cellStart[c + 1];
+      const uint32_t first = start[c], last = start[c + 1];
       if (first == last) continue;
-      // The neighbours' ranges, found once for all the cell's boxes (empty ones left out).
-      uint32_t from[4], to[4];
-      int ranges = 0;
-      for (const auto& d : kNeighbours) {
-        const int64_t nx = cx + d[0], ny = cy + d[1];
-        if (nx < 0 || nx >= width || ny >= height) continue;
-        const std::size_t nc = static_cast<std::size_t>(ny * width + nx);
-        if (w.cellStart[nc] == w.cellStart[nc + 1]) continue;
-        from[ranges] = w.cellStart[nc];
-        to[ranges++] = w.cellStart[nc + 1];
+      const uint32_t rightEnd = cx + 1 < width ? start[c + 2] : last;
+      uint32_t upFrom = 0, upTo = 0;
+      if (cy + 1 < height) {
+        const std::size_t up = c + static_cast<std::size_t>(width);
+        upFrom = start[cx > 0 ? up - 1 : up];
+        upTo = start[cx + 1 < width ? up + 2 : up + 1];
       }
       for (uint32_t i = first; i < last; ++i) {
-        const SweepEntry& a = w.filed[i];
-        for (uint32_t j = i + 1; j < last; ++j) TestPair(w, a, w.filed[j]);
-        for (int r = 0; r < ranges; ++r)
-          for (uint32_t j = from[r]; j < to[r]; ++j) TestPair(w, a, w.filed[j]);
+        const SweepEntry& a = boxesFiled[i];
+        for (uint32_t j = i + 1; j < rightEnd; ++j) TestPair(w, out, a, boxesFiled[j]);
+        for (uint32_t j = upFrom; j < upTo; ++j) TestPair(w, out, a, boxesFiled[j]);
       }
     }
 
   // Large boxes against everything else (each pair of two large boxes once).
   for (std::size_t li = 0; li < w.large.size(); ++li) {
     const uint32_t l = w.large[li];
-    for (const SweepEntry& e : w.filed) TestPair(w, w.sweep[l], e);
-    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, w.sweep[l], w.sweep[w.large[lj]]);
+    for (const SweepEntry& e : w.filed) TestPair(w, out, boxes[l], e);
+    for (std::size_t lj = li + 1; lj < w.large.size(); ++lj) TestPair(w, out, boxes[l], boxes[w.large[lj]]);
   }
+  ClosePairs(w, out);
   return true;
 }
 
@@ -440,8 +511,10 @@ bool GridPairs(World& w) {
 // over those bits is linear and beats a comparison sort once there are some hundreds of pairs.
 void SortPairs(World& w) {
   std::vector<Pair>& pairs = w.pairs;
-  if (pairs.size() < 512) {
-    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
+  const std::size_t n = w.pairCount;
+  if (n < 512) {
+    std::sort(pairs.begin(), pairs.begin() + static_cast<std::ptrdiff_t>(n),
+              [](const Pair& x, const Pair& y) { return x.key < y.key; });
     return;
   }
   const int bits = std::max(1, static_cast<int>(std::bit_width(w.nextSerial)));
@@ -457,21 +530,21 @@ void SortPairs(World& w) {
     for (int shift = 0; shift < bits; shift += digit) {
       const int at = shift + (word ? 32 : 0);
       std::fill(count, count + mask + 1, 0u);
-      for (const Pair& p : pairs) ++count[(p.key >> at) & mask];
+      for (std::size_t i = 0; i < n; ++i) ++count[(pairs[i].key >> at) & mask];
       uint32_t sum = 0;
       for (uint64_t d = 0; d <= mask; ++d) sum += std::exchange(count[d], sum);
-      for (const Pair& p : pairs) w.pairsScratch[count[(p.key >> at) & mask]++] = p;
+      for (std::size_t i = 0; i < n; ++i) w.pairsScratch[count[(pairs[i].key >> at) & mask]++] = pairs[i];
       pairs.swap(w.pairsScratch);
     }
 }
 
 void FindPairs() {
   World& w = W();
-  w.pairs.clear();
+  w.pairCount = 0;
   if (w.proxies.size() >= kGridFrom && GridPairs(w)) {
     w.orderDirty = true;  // the sweep's order was not kept up meanwhile
   } else {
-    w.pairs.clear();  // a grid that gave up found nothing, but say so
+    w.pairCount = 0;  // a grid that gave up found nothing, but say so
     SweepPairs(w);
   }
   SortPairs(w);
@@ -481,15 +554,23 @@ void FindEnters() {
   World& w = W();
   w.enters.clear();
   std::size_t k = 0;
-  for (const Pair& p : w.pairs) {
+  for (std::size_t i = 0; i < w.pairCount; ++i) {
+    const Pair& p = w.pairs[i];
     while (k < w.previous.size() && w.previous[k] < p.key) ++k;
     if (k < w.previous.size() && w.previous[k] == p.key) continue;
     const Proxy& a = w.proxies[p.a];
     const Proxy& b = w.proxies[p.b];
-    w.enters.push_back({a.collider->GetHandle(), b.collider->GetHandle(), a.serial, b.serial});
+    Enter& e = w.enters.emplace_back();
+    e.a = a.handle;
+    e.b = b.handle;
+    e.serialA = a.serial;
+    e.serialB = b.serial;
+    e.colliderA = a.collider;
+    e.colliderB = b.collider;
   }
-  w.previous.resize(w.pairs.size());
-  for (std::size_t i = 0; i < w.pairs.size(); ++i) w.previous[i] = w.pairs[i].key;
+  w.removalsAtEnters = w.removals;
+  w.previous.resize(w.pairCount);
+  for (std::size_t i = 0; i < w.pairCount; ++i) w.previous[i] = w.pairs[i].key;
 }
 
 // [SECTION] step: contacts
@@ -500,25 +581,38 @@ Collider2D* Still(Handle h, uint32_t serial) {
   return c && c->IsInWorld() && PhysicsWorldAccess::Serial(*c) == serial ? c : nullptr;
 }
 
+// One side of `e` if it is still in the world under the serial it had when the pair was found.
+Collider2D* Side(const World& w, const Enter& e, bool a) {
+  if (w.removals == w.removalsAtEnters) return a ? e.colliderA : e.colliderB;
+  return a ? Still(e.a, e.serialA) : Still(e.b, e.serialB);
+}
+
 // Calls OnTriggerEnter2D(other) on every live component of self's object. False once either collider has left
 // the world (a hook disabled, deactivated or destroyed it): the pair's remaining calls are dropped.
-bool Deliver(const Enter& e, bool selfIsA) {
-  const Handle selfHandle = selfIsA ? e.a : e.b;
-  const uint32_t selfSerial = selfIsA ? e.serialA : e.serialB;
-  Collider2D* self = Still(selfHandle, selfSerial);
-  if (!self) return false;
-  Object* o = self->GetObject();
+bool Deliver(const World& w, const Enter& e, bool selfIsA) {
+  Collider2D* a = Side(w, e, true);
+  Collider2D* b = Side(w, e, false);
+  if (!a || !b) return false;
+  Object* o = (selfIsA ? a : b)->GetObject();
   const Handle objectHandle = o->GetHandle();
   const int n = o->ComponentCount();  // components added by a hook wait for the next contact
+  // What was checked holds until a hook runs; only then is it checked again.
+  bool hookRan = false;
   for (int i = 0; i < n; ++i) {
-    Collider2D* a = Still(e.a, e.serialA);
-    Collider2D* b = Still(e.b, e.serialB);
-    if (!a || !b || !Handles::Resolve(objectHandle)) return false;
-    if (i >= o->ComponentCount()) break;
+    if (hookRan) {
+      a = Side(w, e, true);
+      b = Side(w, e, false);
+      if (!a || !b || !Handles::Resolve(objectHandle)) return false;
+      if (i >= o->ComponentCount()) break;
+      hookRan = false;
+    }
     Component* c = o->ComponentAt(i);
-    if (c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(selfIsA ? *b : *a);
+    if (c && ComponentHooks::Has(*c, kHookTriggerEnter) && c->IsActiveAndEnabled()) {
+      c->OnTriggerEnter2D(selfIsA ? *b : *a);
+      hookRan = true;
+    }
   }
-  return Still(e.a, e.serialA) && Still(e.b, e.serialB);
+  return !hookRan || (Side(w, e, true) && Side(w, e, false));
 }
 
 void Dispatch() {
@@ -527,7 +621,7 @@ void Dispatch() {
   // only read here.
   for (std::size_t i = 0; i < w.enters.size(); ++i) {
     const Enter e = w.enters[i];
-    if (Deliver(e, true)) Deliver(e, false);
+    if (Deliver(w, e, true)) Deliver(w, e, false);
   }
   w.enters.clear();
 }

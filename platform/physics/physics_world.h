@@ -20,6 +20,8 @@ struct PhysicsWorldAccess {
   static void AddCollider(Collider2D& c);
   static void RemoveCollider(Collider2D& c);
   static void AddBody(Rigidbody2D& b);
+  // A Rigidbody2D was made or is going: every collider looks for its body again at the next step.
+  static void BodiesChanged();
   static void RemoveBody(Rigidbody2D& b);
 
   // Colliders in the world, in no particular order (removal swaps the last one in).

@@ -9,8 +9,13 @@
 
 namespace platform {
 
+// A body that comes or goes may change which body carries a collider.
+Rigidbody2D::Rigidbody2D() {
+  detail::PhysicsWorldAccess::BodiesChanged();
+}
 Rigidbody2D::~Rigidbody2D() {
   if (_slot != kNoSlot) detail::PhysicsWorldAccess::RemoveBody(*this);
+  detail::PhysicsWorldAccess::BodiesChanged();
 }
 
 void Rigidbody2D::OnEnable() {
@@ -32,10 +37,6 @@ void Rigidbody2D::MovePosition(Vec2 position) {
 
 Vec2 Rigidbody2D::Position() const {
   return GetObject()->Position().XY();
-}
-
-bool Rigidbody2D::IsSimulating() const {
-  return simulated && IsActiveAndEnabled();
 }
 
 bool Rigidbody2D::IsMoving() const {

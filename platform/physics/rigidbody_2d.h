@@ -37,7 +37,7 @@ class Rigidbody2D final : public Component {
   // True when it moves its colliders: live, simulated, and not Static.
   bool IsMoving() const;
   // True while it is enabled, active in the hierarchy and simulated.
-  bool IsSimulating() const;
+  bool IsSimulating() const { return simulated && IsActiveAndEnabled(); }
 
   template <class V>
   void Fields(V& v) {
@@ -54,6 +54,7 @@ class Rigidbody2D final : public Component {
     v("simulated", simulated);
   }
 
+  Rigidbody2D();
   ~Rigidbody2D() override;
   void OnEnable() override;
   void OnDisable() override;

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gmock/gmock.h>
 
 #include "engine_fixture.h"
@@ -226,6 +228,50 @@ TEST_F(LifecycleTest, HookOrderWithinOneFrame) {
   EXPECT_THAT(calls,
               ElementsAre("input", "physics", "pointer", "update", "tweens", "late", "draw",  //
                           "input", "physics", "pointer", "update", "routine", "invoke", "tweens", "late", "draw"));
+}
+
+// Each class has only some of the per-frame hooks, yet the calls come in the order the components were enabled;
+// one switched off and on again during an Update goes to the end, keeping its LateUpdate that frame, and one
+// added during an Update starts next frame, after the rest.
+TEST_F(LifecycleTest, UpdateOrderFollowsEnableOrderWhateverHooksEachClassHas) {
+  struct Log {
+    static void Add(const Component* c, const char* hook) { Calls().push_back(c->GetObject()->Name() + ":" + hook); }
+  };
+  struct OnlyUpdate : Component {
+    void Update() override { Log::Add(this, "U"); }
+  };
+  struct InheritsUpdate : OnlyUpdate {};  // the override it inherits still runs
+  struct OnlyLate : Component {
+    void LateUpdate() override { Log::Add(this, "L"); }
+  };
+  struct Both : Component {
+    void Update() override { Log::Add(this, "U"); }
+    void LateUpdate() override { Log::Add(this, "L"); }
+  };
+  struct Neither : Component {};
+  struct Switcher : Component {
+    Ref<Component> target;
+    bool done = false;
+    void Update() override {
+      Log::Add(this, "U");
+      if (std::exchange(done, true)) return;
+      target->SetEnabled(false);
+      target->SetEnabled(true);
+      Object::Create("e")->AddComponent<Both>();
+    }
+  };
+  Object::Create("a")->AddComponent<OnlyUpdate>();
+  Object::Create("b")->AddComponent<OnlyLate>();
+  Component* c = Object::Create("c")->AddComponent<Both>();
+  Object::Create("d")->AddComponent<Neither>();
+  Object::Create("f")->AddComponent<InheritsUpdate>();
+  Object::Create("s")->AddComponent<Switcher>()->target = c;
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("a:U", "c:U", "f:U", "s:U", "b:L", "c:L"));
+  Calls().clear();
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("a:U", "f:U", "s:U", "c:U", "e:U", "b:L", "c:L", "e:L"));
+  EXPECT_EQ(Engine::LiveComponentCount(), 7u);
 }
 
 TEST_F(LifecycleTest, InstantiateWakesActiveCopyBeforeReturningAndInactiveCopyNever) {

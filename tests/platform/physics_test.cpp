@@ -415,6 +415,32 @@ TEST_F(PhysicsTest, NoContactWithoutAMovingBody) {
   EXPECT_EQ(Calls().size(), 12u);
 }
 
+// Which body carries a collider is looked up again after a body comes or goes or an object changes parent.
+TEST_F(PhysicsTest, AColliderFollowsBodiesAddedAndDestroyedAndNewParents) {
+  Circle("Zone", {0, 0}, 1, true)->GetObject()->AddComponent<Touches>();
+  Object* cart = Make("Cart", {0, 0});
+  Object* thing = Object::Create("Thing", cart);
+  thing->AddComponent<CircleCollider2D>();
+  thing->AddComponent<Touches>();
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);  // no moving body yet
+  Rigidbody2D* body = cart->AddComponent<Rigidbody2D>();
+  body->bodyType = RigidbodyType2D::Kinematic;
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 1u);
+  EXPECT_EQ(Calls().size(), 2u);
+  thing->SetParent(nullptr);  // off the cart: nothing moves it now
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);
+  thing->SetParent(cart);
+  Frames();
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 1u);
+  EXPECT_EQ(Calls().size(), 4u);  // a new contact
+  Destroy(body);
+  Frames(2);
+  EXPECT_EQ(Physics2D::OverlappingPairCount(), 0u);
+}
+
 TEST_F(PhysicsTest, DisabledAndInactiveCollidersTakePartInNoContact) {
   auto* zone = Circle("Zone", {0, 0}, 1, true);
   zone->GetObject()->AddComponent<Touches>();
@@ -447,12 +473,17 @@ TEST_F(PhysicsTest, HooksThatDestroyOrDeactivateDuringTheContactStepAreSafe) {
   class Killer : public Component {
    public:
     bool deactivate = false;
+    bool toggle = false;
     void OnTriggerEnter2D(Collider2D& other) override {
       Calls().push_back("Killer:" + other.GetObject()->Name());
-      if (deactivate)
+      if (toggle) {
+        other.SetEnabled(false);
+        other.SetEnabled(true);
+      } else if (deactivate) {
         other.GetObject()->SetActive(false);
-      else
+      } else {
         Destroy(other.GetObject());
+      }
     }
   };
   auto* trap = Circle("Trap", {0, 0}, 1, true);
@@ -484,6 +515,20 @@ TEST_F(PhysicsTest, HooksThatDestroyOrDeactivateDuringTheContactStepAreSafe) {
   EXPECT_FALSE(second->IsInWorld());
   Frames(3);
   EXPECT_EQ(Calls().size(), 1u);
+  Calls().clear();
+
+  // Switched off and on again by the hook: back in the world, but as a new collider, so this contact's remaining
+  // calls are dropped and the overlap counts as new at the next step.
+  killer->toggle = true;
+  auto* third = Circle("Third", {0, 0}, 0.5f);
+  third->GetObject()->AddComponent<Touches>();
+  Body(third);
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("Killer:Third"));
+  EXPECT_TRUE(third->IsInWorld());
+  Calls().clear();
+  Frames();
+  EXPECT_THAT(Calls(), ElementsAre("Killer:Third"));
 }
 
 TEST_F(PhysicsTest, ContactsStillRunAfterANewProcess) {

@@ -93,6 +93,8 @@ struct EngineState {
   std::vector<Handle> startBuffer;
   std::vector<PendingDestroy> destroys;
   std::vector<std::unique_ptr<detail::RoutineEntry>> routines;
+  // Entries of ended routines, handed to the next routines started (at most kSpareRoutines).
+  std::vector<std::unique_ptr<detail::RoutineEntry>> spareRoutines;
   uint64_t nextRoutineId = 1;
   std::vector<std::unique_ptr<InvokeEntry>> invokes;
   std::vector<SystemEntry> systems[static_cast<int>(FramePhase::kCount)];
@@ -534,6 +536,8 @@ bool Ready(const detail::RoutineEntry& e) {
   return true;
 }
 
+constexpr std::size_t kSpareRoutines = 256;
+
 void RunRoutines() {
   EngineState& s = S();
   const std::size_t n = s.routines.size();
@@ -546,11 +550,21 @@ void RunRoutines() {
     }
     if (Ready(e)) Resume(e);
   }
-  std::erase_if(s.routines, [](const auto& e) {
-    if (!(e->done || e->stopped) || e->running) return false;
-    EI::UnlinkRoutine(*e);
-    return true;
-  });
+  // Ended entries leave the list in one pass, keeping the order of the rest, and wait for the next routines.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.routines.size(); ++i) {
+    std::unique_ptr<detail::RoutineEntry>& e = s.routines[i];
+    if ((e->done || e->stopped) && !e->running) {
+      EI::UnlinkRoutine(*e);
+      *e = detail::RoutineEntry{};
+      if (s.spareRoutines.capacity() == 0) s.spareRoutines.reserve(kSpareRoutines);  // once: retiring never allocates
+      if (s.spareRoutines.size() < kSpareRoutines) s.spareRoutines.push_back(std::move(e));
+      continue;
+    }
+    if (kept != i) s.routines[kept] = std::move(e);
+    ++kept;
+  }
+  s.routines.resize(kept);
 }
 }  // namespace
 
@@ -562,7 +576,13 @@ uint64_t Engine::StartRoutine(Component& owner, Routine routine) {
     return 0;
   }
   EngineState& s = S();
-  auto entry = std::make_unique<detail::RoutineEntry>();
+  std::unique_ptr<detail::RoutineEntry> entry;
+  if (s.spareRoutines.empty()) {
+    entry = std::make_unique<detail::RoutineEntry>();
+  } else {
+    entry = std::move(s.spareRoutines.back());
+    s.spareRoutines.pop_back();
+  }
   entry->id = s.nextRoutineId++;
   entry->owner = owner.GetHandle();
   entry->top = routine.Release();

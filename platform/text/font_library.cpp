@@ -1,9 +1,15 @@
 #include "platform/text/font_library.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <set>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/core/debug.h"
 #include "platform/text/font_choice_cache.h"
@@ -97,8 +103,7 @@ bool FontLibrary::InitFromRecord(const std::string& key) {
   _roleFaces = choice.roleFaces;
   // A record whose files no longer open is no better than none: fontconfig decides again.
   if (!AnyRoleOpens()) {
-    for (auto& [fontKey, open] : _fonts) TTF_CloseFont(open.font);
-    _fonts.clear();
+    CloseFonts();
     _faces.clear();
     for (auto& faces : _roleFaces) faces = {kNoFace, kNoFace};
     return false;
@@ -213,8 +218,8 @@ bool FontLibrary::Init(const std::array<std::string, kRoleCount>& families) {
 }
 
 void FontLibrary::Shutdown() {
-  for (auto& [key, open] : _fonts) TTF_CloseFont(open.font);
-  _fonts.clear();
+  CloseFonts();
+  _files.clear();
   _faces.clear();
   _systemFaces.clear();
   for (auto& faces : _roleFaces) faces = {kNoFace, kNoFace};
@@ -222,6 +227,36 @@ void FontLibrary::Shutdown() {
   _config = nullptr;
   _configFailed = false;
   _ready = false;
+}
+
+FontLibrary::MappedFile::MappedFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (data != MAP_FAILED) {
+      _data = data;
+      _size = static_cast<std::size_t>(st.st_size);
+    }
+  }
+  ::close(fd);
+}
+
+FontLibrary::MappedFile::~MappedFile() {
+  if (_data) ::munmap(_data, _size);
+}
+
+TTF_Font* FontLibrary::Open(const FontFace& face, int pixelSize) {
+  auto it = _files.find(face.file);
+  if (it == _files.end()) it = _files.emplace(face.file, std::make_unique<MappedFile>(face.file)).first;
+  const MappedFile& mapped = *it->second;
+  // A file that would not map (a pipe, a special file) opens through SDL_ttf's own reader, as ever.
+  if (!mapped.Data() || mapped.Size() > static_cast<std::size_t>(INT32_MAX))
+    return TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+  SDL_RWops* rw = SDL_RWFromConstMem(mapped.Data(), static_cast<int>(mapped.Size()));
+  if (!rw) return nullptr;
+  return TTF_OpenFontIndexRW(rw, 1, pixelSize, face.index);  // the font closes the reader
 }
 
 void FontLibrary::EvictIfFull() {
@@ -245,8 +280,30 @@ TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
     it->second.lastUse = _generation;
     return it->second.font;
   }
+  if (_measuring) {
+    const ProbeKey probeKey{face, shaping.rightToLeft, shaping.script};
+    if (auto it = _probes.find(probeKey); it != _probes.end()) {
+      if (it->second.pixelSize == pixelSize) return it->second.font;
+      // SDL_ttf sets a new size the way it sets the first: the metrics are those of a font opened at it.
+      if (TTF_SetFontSize(it->second.font, pixelSize) == 0) {
+        it->second.pixelSize = pixelSize;
+        return it->second.font;
+      }
+      TTF_CloseFont(it->second.font);
+      _probes.erase(it);
+    }
+    TTF_Font* font = OpenSetUp(f, pixelSize, shaping);
+    if (font) _probes.emplace(probeKey, Probe{font, pixelSize});
+    return font;
+  }
   EvictIfFull();
-  TTF_Font* font = TTF_OpenFontIndex(f.file.c_str(), pixelSize, f.index);
+  TTF_Font* font = OpenSetUp(f, pixelSize, shaping);
+  if (font) _fonts.emplace(key, OpenFont{font, _generation});
+  return font;
+}
+
+TTF_Font* FontLibrary::OpenSetUp(FontFace& f, int pixelSize, Shaping shaping) {
+  TTF_Font* font = Open(f, pixelSize);
   if (!font) {
     f.broken = true;
     Debug::LogError("text: cannot open font " + f.file + " (" + TTF_GetError() + "); text falls back to other fonts");
@@ -261,8 +318,14 @@ TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
                          static_cast<char>(shaping.script >> 8), static_cast<char>(shaping.script), '\0'};
     TTF_SetFontScriptName(font, tag);
   }
-  _fonts.emplace(key, OpenFont{font, _generation});
   return font;
+}
+
+void FontLibrary::CloseFonts() {
+  for (auto& [key, open] : _fonts) TTF_CloseFont(open.font);
+  _fonts.clear();
+  for (auto& [key, probe] : _probes) TTF_CloseFont(probe.font);
+  _probes.clear();
 }
 
 bool FontLibrary::Provides(FaceId face, int pixelSize, char32_t cp) {

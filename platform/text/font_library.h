@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -72,13 +73,37 @@ class FontLibrary {
   // fontconfig knows to cover it; else `preferred` (which draws its missing-glyph box).
   FaceId FaceFor(char32_t cp, FaceId preferred, bool bold, int pixelSize);
   int OpenFontCount() const { return static_cast<int>(_fonts.size()); }
+  // While set, fonts are asked for to measure only (a best-fit search tries size after size): a size with no
+  // font open is measured with one font per face and shaping, set to each size in turn, so the search opens no
+  // font and HarfBuzz keeps its shaping plan. Such fonts are never drawn with.
+  void SetMeasuring(bool measuring) { _measuring = measuring; }
 
  private:
   struct OpenFont {
     TTF_Font* font = nullptr;
     uint64_t lastUse = 0;
   };
+  // A font file mapped into memory: every size and shaping of its faces reads it there, so opening another
+  // size and loading glyphs costs no file reads or seeks.
+  class MappedFile {
+   public:
+    explicit MappedFile(const std::string& path);
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+    const void* Data() const { return _data; }
+    std::size_t Size() const { return _size; }
+
+   private:
+    void* _data = nullptr;  // nullptr: not mapped (fonts then open from the file)
+    std::size_t _size = 0;
+  };
   using FontKey = std::tuple<FaceId, int, bool, uint32_t>;
+  struct Probe {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+  };
+  using ProbeKey = std::tuple<FaceId, bool, uint32_t>;
 
   FaceId AddFace(const std::string& file, int index, const std::string& family, bool syntheticBold);
   // fontconfig's best match for `family` (owned by the caller), which may be another family if it is missing.
@@ -89,6 +114,10 @@ class FontLibrary {
   void SaveRecord(const std::string& key, const std::vector<std::pair<std::string, std::string>>& missing) const;
   bool AnyRoleOpens();
   void EvictIfFull();
+  TTF_Font* Open(const FontFace& face, int pixelSize);
+  // Opened and set up for `shaping`; nullptr (the face marked broken, logged) if it would not open.
+  TTF_Font* OpenSetUp(FontFace& face, int pixelSize, Shaping shaping);
+  void CloseFonts();
 
   FcConfig* _config = nullptr;  // loaded on demand when a record stood in for it
   bool _configFailed = false;   // reported once until Shutdown
@@ -96,7 +125,10 @@ class FontLibrary {
   std::filesystem::path _choiceFile;
   std::vector<FontFace> _faces;
   std::array<std::array<FaceId, 2>, kRoleCount> _roleFaces{};
+  std::map<std::string, std::unique_ptr<MappedFile>> _files;  // outlives every font opened from it
   std::map<FontKey, OpenFont> _fonts;
+  std::map<ProbeKey, Probe> _probes;  // the measuring fonts
+  bool _measuring = false;
   std::unordered_map<char32_t, FaceId> _systemFaces;  // regular face found for a character no role face has
   uint64_t _generation = 0;
 };

@@ -110,6 +110,15 @@ std::optional<LaidText> Prepare(std::string_view utf8, const TextStyle& style) {
   return laid;
 }
 
+// Layouts asked for their figures only: measured with the library's measuring fonts.
+std::optional<LaidText> PrepareToMeasure(std::string_view utf8, const TextStyle& style) {
+  FontLibrary& fonts = GetState().fonts;
+  fonts.SetMeasuring(true);
+  std::optional<LaidText> laid = Prepare(utf8, style);
+  fonts.SetMeasuring(false);
+  return laid;
+}
+
 // Lays the run's white coverage over the image; coverage adds up where runs touch.
 void Blit(const LaidRun& run, Image& image) {
   const SDL_Color white{255, 255, 255, 255};
@@ -196,14 +205,14 @@ Image TextRasterizer::Render(std::string_view utf8, const TextStyle& style) {
 }
 
 Vec2 TextRasterizer::Measure(std::string_view utf8, const TextStyle& style) {
-  const std::optional<LaidText> laid = Prepare(utf8, style);
+  const std::optional<LaidText> laid = PrepareToMeasure(utf8, style);
   if (!laid) return {};
   return {static_cast<float>(laid->width), static_cast<float>(laid->height)};
 }
 
 TextLayoutInfo TextRasterizer::Layout(std::string_view utf8, const TextStyle& style) {
   TextLayoutInfo info;
-  const std::optional<LaidText> laid = Prepare(utf8, style);
+  const std::optional<LaidText> laid = PrepareToMeasure(utf8, style);
   if (!laid) return info;
   const FontLibrary& fonts = GetState().fonts;
   info.size = {static_cast<float>(laid->width), static_cast<float>(laid->height)};

@@ -530,6 +530,29 @@ TEST_F(TextTest, WrapsAtMaxWidthWithoutLosingCharacters) {
   }
 }
 
+// A measurement walks sizes on one font per face (a best-fit search); its figures must be those of the font
+// opened at the size, which is what draws: every language, bold, and wrapped lines, at sizes in no order.
+TEST_F(TextTest, MeasuringAtSizeAfterSizeGivesTheFiguresOfTheTextDrawn) {
+  std::vector<TextStyle> styles;
+  for (const float size : {37.f, 19.f, 53.f, 26.f, 44.f, 23.f}) {
+    styles.push_back(Style(size));
+    TextStyle bold = Style(size, TextAlign::Left, 7 * size);
+    bold.bold = true;
+    styles.push_back(bold);
+  }
+  for (const LanguageSample& sample : Samples()) {
+    SCOPED_TRACE(sample.code);
+    for (const TextStyle& style : styles) {
+      SCOPED_TRACE(style.fontSize);
+      const platform::Vec2 measured = TextRasterizer::Measure(sample.text, style);
+      const TextLayoutInfo laid = TextRasterizer::Layout(sample.text, style);
+      const Image drawn = TextRasterizer::Render(sample.text, style);
+      EXPECT_EQ(measured, platform::Vec2(static_cast<float>(drawn.width), static_cast<float>(drawn.height)));
+      EXPECT_EQ(laid.size, measured);
+    }
+  }
+}
+
 TEST_F(TextTest, WrapsAfterZeroWidthSpaceInThai) {
   // Thai has no spaces between words; a translator's U+200B marks where a line may break.
   const std::string text = "เลือก\u200Bระดับ\u200Bแล้ว\u200Bกดปุ่ม";

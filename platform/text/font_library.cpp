@@ -297,7 +297,16 @@ TTF_Font* FontLibrary::Font(FaceId face, int pixelSize, Shaping shaping) {
     return font;
   }
   EvictIfFull();
-  TTF_Font* font = OpenSetUp(f, pixelSize, shaping);
+  // A measuring font left at this size (a best-fit search that ended where the text is drawn) becomes the size's
+  // own font, with its glyphs and shaping plan; the next search opens another.
+  TTF_Font* font = nullptr;
+  if (auto it = _probes.find(ProbeKey{face, shaping.rightToLeft, shaping.script});
+      it != _probes.end() && it->second.pixelSize == pixelSize) {
+    font = it->second.font;
+    _probes.erase(it);
+  } else {
+    font = OpenSetUp(f, pixelSize, shaping);
+  }
   if (font) _fonts.emplace(key, OpenFont{font, _generation});
   return font;
 }

@@ -530,9 +530,10 @@ TEST_F(TextTest, WrapsAtMaxWidthWithoutLosingCharacters) {
   }
 }
 
-// A measurement walks sizes on one font per face (a best-fit search); its figures must be those of the font
-// opened at the size, which is what draws: every language, bold, and wrapped lines, at sizes in no order.
-TEST_F(TextTest, MeasuringAtSizeAfterSizeGivesTheFiguresOfTheTextDrawn) {
+// A measurement walks sizes on one font per face (a best-fit search), and a text drawn at the size a search
+// ended on is drawn with that font: the figures and the pixels must be those of a font opened at the size.
+// Every language, bold, and wrapped lines, at sizes in no order.
+TEST_F(TextTest, MeasuringAtSizeAfterSizeGivesTheFiguresAndPixelsOfAFreshFont) {
   std::vector<TextStyle> styles;
   for (const float size : {37.f, 19.f, 53.f, 26.f, 44.f, 23.f}) {
     styles.push_back(Style(size));
@@ -540,15 +541,26 @@ TEST_F(TextTest, MeasuringAtSizeAfterSizeGivesTheFiguresOfTheTextDrawn) {
     bold.bold = true;
     styles.push_back(bold);
   }
+  std::vector<Image> fresh;
+  for (const LanguageSample& sample : Samples())
+    for (const TextStyle& style : styles) fresh.push_back(TextRasterizer::Render(sample.text, style));
+  TextRasterizer::Shutdown();
+  ASSERT_TRUE(TextRasterizer::Init());
+  std::size_t k = 0;
   for (const LanguageSample& sample : Samples()) {
     SCOPED_TRACE(sample.code);
     for (const TextStyle& style : styles) {
       SCOPED_TRACE(style.fontSize);
+      const Image& expected = fresh[k++];
+      TextStyle larger = style;  // the search's first try: the measuring font is then set to the size below
+      larger.fontSize += 5;
+      TextRasterizer::Measure(sample.text, larger);
       const platform::Vec2 measured = TextRasterizer::Measure(sample.text, style);
-      const TextLayoutInfo laid = TextRasterizer::Layout(sample.text, style);
+      EXPECT_EQ(measured, platform::Vec2(static_cast<float>(expected.width), static_cast<float>(expected.height)));
+      EXPECT_EQ(TextRasterizer::Layout(sample.text, style).size, measured);
       const Image drawn = TextRasterizer::Render(sample.text, style);
-      EXPECT_EQ(measured, platform::Vec2(static_cast<float>(drawn.width), static_cast<float>(drawn.height)));
-      EXPECT_EQ(laid.size, measured);
+      EXPECT_EQ(drawn.width, expected.width);
+      EXPECT_TRUE(drawn.rgba == expected.rgba) << "drawn differently from a font opened at the size";
     }
   }
 }

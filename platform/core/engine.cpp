@@ -119,6 +119,7 @@ struct EngineInternals {
   static void Enable(Component& c) {
     EngineState& s = S();
     c._live = true;
+    DrawOrderChanged();
     c._updateSlot = static_cast<uint32_t>(s.updateList.size());
     s.updateList.push_back(&c);
     if (!c._started) s.pendingStart.push_back(c.GetHandle());
@@ -128,6 +129,7 @@ struct EngineInternals {
   static void Disable(Component& c) {
     EngineState& s = S();
     c._live = false;
+    DrawOrderChanged();
     if (c._updateSlot < s.updateList.size() && s.updateList[c._updateSlot] == &c) {
       s.updateList[c._updateSlot] = nullptr;
       ++s.updateHoles;
@@ -173,6 +175,7 @@ struct EngineInternals {
 
   static void MarkDestroyed(Object& o) {
     o._destroyed = true;
+    DrawOrderChanged();
     for (auto& c : o._components) c->_destroyed = true;
     for (auto& child : o._children) MarkDestroyed(*child);
   }

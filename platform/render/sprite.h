@@ -49,7 +49,16 @@ class Sprite : public Asset {
   // Triangles in sprite pixels (top-left origin, y down).
   const Mesh& GetMesh() const { return _mesh; }
   // Sprite pixels -> the renderer's local space in world units (y up, pivot at 0), mirrored as asked.
-  Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const;
+  Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const {
+    const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
+    const float inv = 1.f / _pixelsPerUnit;
+    Affine2D m;
+    m.a = fx * inv;
+    m.d = -fy * inv;
+    m.tx = -_pivot.x * _size.x * fx * inv;
+    m.ty = _pivot.y * _size.y * fy * inv;
+    return m;
+  }
 
  private:
   Vec2 _size;

@@ -4,8 +4,6 @@
 // with the backend by id; id 0 draws untextured (vertex colours only).
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -61,9 +59,9 @@ class DrawList {
   void AddTrianglesWith(TextureId texture, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount,
                         F&& make) {
     if (vertexCount == 0 || indexCount < 3) return;
-    Room(_vertices, vertexCount);
+    _vertices.reserve(_vertices.size() + vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) _vertices.push_back(make(i));
-    AddIndicesInline(texture, static_cast<uint32_t>(_vertices.size()) - vertexCount, vertexCount, indices, indexCount);
+    AddIndices(texture, static_cast<uint32_t>(_vertices.size()) - vertexCount, vertexCount, indices, indexCount);
   }
   // A quad from four corners in order (top-left, top-right, bottom-right, bottom-left) with the whole texture.
   void AddQuad(TextureId texture, const Vec2 corners[4], Color color);
@@ -84,25 +82,6 @@ class DrawList {
  private:
   // Appends the triangles of `indices` over the vertices from `base` on (dropping any that index past them).
   void AddIndices(TextureId texture, uint32_t base, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount);
-  // The same for a drawer's inner loop: the usual case (every index valid) inline, the rest through AddIndices.
-  void AddIndicesInline(TextureId texture, uint32_t base, uint32_t vertexCount, const uint32_t* indices,
-                        uint32_t indexCount) {
-    const uint32_t n = indexCount / 3 * 3;
-    bool outside = false;
-    for (uint32_t i = 0; i < n; ++i) outside |= indices[i] >= vertexCount;
-    if (outside || _commands.empty() || _commands.back().texture != texture) {
-      AddIndices(texture, base, vertexCount, indices, indexCount);
-      return;
-    }
-    Room(_indices, n);
-    for (uint32_t i = 0; i < n; ++i) _indices.push_back(base + indices[i]);
-    _commands.back().indexCount += n;
-  }
-  // Capacity for `more` elements past the end, growing geometrically so appends stay amortised.
-  template <class T>
-  static void Room(std::vector<T>& v, std::size_t more) {
-    if (v.capacity() - v.size() < more) v.reserve(std::max(v.size() + more, 2 * v.capacity()));
-  }
 
   std::vector<DrawVertex> _vertices;
   std::vector<uint32_t> _indices;

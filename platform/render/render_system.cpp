@@ -79,9 +79,9 @@ struct State {
   bool installed = false;
   Renderer* renderer = nullptr;
   DrawList frame;
-  std::vector<WorldItem> walked;  // this frame's world renderers in hierarchy order
-  std::vector<WorldItem> lastWalked;
-  std::vector<WorldItem> world;  // lastWalked by sortingOrder, then hierarchy order
+  std::vector<WorldItem> walked;      // the world renderers in hierarchy order
+  std::vector<WorldItem> lastWalked;  // the walk before it
+  std::vector<WorldItem> world;       // walked by sortingOrder, then hierarchy order
   std::vector<CanvasItem> canvases;
   std::vector<UiItem> ui;
   std::vector<GroupItem> groups;
@@ -158,27 +158,32 @@ void Walk(Object* o, int canvas, float alpha, int group) {
   for (int i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), canvas, alpha, group);
 }
 
-// True when the walk met the same renderers with the same sorting orders as last frame: the sorted order stands.
-bool SameAsLastWalk(const State& s) {
-  if (s.walked.size() != s.lastWalked.size()) return false;
-  for (std::size_t i = 0; i < s.walked.size(); ++i)
-    if (s.walked[i].renderer != s.lastWalked[i].renderer || s.walked[i].order != s.lastWalked[i].order) return false;
-  return true;
-}
-
 void WalkScene(Scene& scene) {
   for (int i = 0; i < scene.RootCount(); ++i) Walk(scene.RootAt(i), -1, 1, -1);
 }
 
+// True when two walks met the same renderers with the same sorting orders: the sorted order stands.
+bool SameRenderers(const std::vector<WorldItem>& a, const std::vector<WorldItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].renderer != b[i].renderer || a[i].order != b[i].order) return false;
+  return true;
+}
+
 // The fields of the kept walk that may change without a hierarchy change: sorting orders and group alphas, read
-// and multiplied exactly as the walk does.
-void Reread(State& s) {
-  for (WorldItem& w : s.walked) w.order = w.renderer->sortingOrder;
+// and multiplied exactly as the walk does. True when a world renderer's order changed (the sorted list is stale).
+bool Reread(State& s) {
+  bool reordered = false;
+  for (WorldItem& w : s.walked) {
+    reordered |= w.order != w.renderer->sortingOrder;
+    w.order = w.renderer->sortingOrder;
+  }
   for (CanvasItem& c : s.canvases) c.order = c.canvas->sortingOrder;
   for (GroupItem& g : s.groups)
     g.alpha = (g.parent < 0 ? 1.f : s.groups[static_cast<std::size_t>(g.parent)].alpha) *
               std::clamp(g.group->alpha, 0.f, 1.f);
   for (UiItem& u : s.ui) u.alpha = u.group < 0 ? 1.f : s.groups[static_cast<std::size_t>(u.group)].alpha;
+  return reordered;
 }
 
 void DrawPhase() {
@@ -221,9 +226,11 @@ void RenderSystem::BuildFrame(DrawList& list) {
   list.SetClearColor(cam->backgroundColor);
   Scene& active = Engine::ActiveScene();
   Scene& kept = Engine::KeptScene();
+  bool resort = true;
   if (s.walkVersion == detail::g_drawOrderVersion && s.walkScenes[0] == &active && s.walkScenes[1] == &kept) {
-    Reread(s);
+    resort = Reread(s);
   } else {
+    s.lastWalked.swap(s.walked);
     s.walked.clear();
     s.canvases.clear();
     s.ui.clear();
@@ -234,12 +241,12 @@ void RenderSystem::BuildFrame(DrawList& list) {
     s.walkVersion = detail::g_drawOrderVersion;
     s.walkScenes[0] = &active;
     s.walkScenes[1] = &kept;
+    resort = !SameRenderers(s.walked, s.lastWalked);
   }
 
   DrawContext ctx(list, cam->WorldToScreenMatrix());
-  if (!SameAsLastWalk(s)) {
-    s.lastWalked = s.walked;
-    s.world.assign(s.lastWalked.begin(), s.lastWalked.end());
+  if (resort) {
+    s.world.assign(s.walked.begin(), s.walked.end());
     std::sort(s.world.begin(), s.world.end(), [](const WorldItem& a, const WorldItem& b) {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });

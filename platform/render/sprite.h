@@ -48,6 +48,8 @@ class Sprite : public Asset {
   float PixelsPerUnit() const { return _pixelsPerUnit; }
   // Triangles in sprite pixels (top-left origin, y down).
   const Mesh& GetMesh() const { return _mesh; }
+  // Unique over the process's sprites (a sprite made later at a freed one's address has another).
+  uint64_t Serial() const { return _serial; }
   // Sprite pixels -> the renderer's local space in world units (y up, pivot at 0), mirrored as asked.
   Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const {
     const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
@@ -66,6 +68,12 @@ class Sprite : public Asset {
   float _pixelsPerUnit = 100;
   Mesh _mesh;
   std::vector<TextureId> _textures;  // owned: released with the sprite
+  uint64_t _serial = NextSerial();
+
+  static uint64_t NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
+  }
 };
 
 }  // namespace platform

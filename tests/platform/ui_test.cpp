@@ -394,6 +394,10 @@ TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
       {"label deactivated", [](Built& b) { b.text->GetObject()->SetActive(false); }},
       {"label moved first", [](Built& b) { b.text->GetObject()->SetAsFirstSibling(); }},
       {"world sorting order", [](Built& b) { b.worldSprite->sortingOrder = 3; }},
+      {"world child stretched on y",
+       [](Built& b) {
+         b.worldChild->SetLocalScale({1, 2, 1});
+       }},
       {"parent moved",
        [](Built& b) {
          b.panel->SetLocalPosition({-50, 90, 0});

@@ -13,6 +13,8 @@
 // The pivot is a fraction of the size from the top-left (0.5, 0.5: the centre). Fill colours default to white.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -71,7 +73,7 @@ class Sprite : public Asset {
   uint64_t _serial = NextSerial();
 
   static uint64_t NextSerial() {
-    static uint64_t next = 0;
+    static std::atomic<uint64_t> next{0};
     return ++next;
   }
 };

@@ -145,6 +145,7 @@ struct EngineInternals {
   static void Enable(Component& c) {
     EngineState& s = S();
     c._live = true;
+    DrawOrderChanged();
     ++s.liveComponents;
     if (c._hooks & kHookUpdate) Join(s.updaters, c, &Component::_updateSlot);
     if (c._hooks & kHookLateUpdate) Join(s.lateUpdaters, c, &Component::_lateUpdateSlot);
@@ -156,6 +157,7 @@ struct EngineInternals {
   static void Disable(Component& c) {
     EngineState& s = S();
     c._live = false;
+    DrawOrderChanged();
     --s.liveComponents;
     if (c._hooks & kHookUpdate) Leave(s.updaters, c, &Component::_updateSlot);
     if (c._hooks & kHookLateUpdate) Leave(s.lateUpdaters, c, &Component::_lateUpdateSlot);
@@ -221,6 +223,7 @@ struct EngineInternals {
 
   static void MarkDestroyed(Object& o) {
     o._destroyed = true;
+    DrawOrderChanged();
     for (auto& c : o._components) c->_destroyed = true;
     for (auto& child : o._children) MarkDestroyed(*child);
   }

@@ -29,7 +29,9 @@ Affine2D Affine2D::Inverse() const {
 // [SECTION] creation
 
 Object::Object() = default;
-Object::~Object() = default;
+Object::~Object() {
+  detail::DrawOrderChanged();
+}
 
 std::unique_ptr<Object> Object::NewObject(std::string name) {
   std::unique_ptr<Object> o(new Object());
@@ -81,6 +83,7 @@ bool Object::ActiveInHierarchy() const {
 
 void Object::SetActive(bool active) {
   if (_destroyed || active == _activeSelf) return;
+  detail::DrawOrderChanged();
   const bool was = ActiveInHierarchy();
   _activeSelf = active;
   const bool now = ActiveInHierarchy();
@@ -113,6 +116,7 @@ void Object::SetSceneRecursive(Scene* scene) {
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
   if (_destroyed) return;
+  detail::DrawOrderChanged();
   if (parent == _parent) {
     SetAsLastSibling();
     return;
@@ -162,6 +166,7 @@ int Object::GetSiblingIndex() const {
 
 void Object::SetSiblingIndex(int index) {
   if (!_scene && !_parent) return;
+  detail::DrawOrderChanged();
   auto& list = _parent ? _parent->_children : _scene->_roots;
   const int from = GetSiblingIndex();
   const int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
@@ -217,27 +222,18 @@ Affine2D Object::LocalMatrix() const {
   return m;
 }
 
-void Object::MarkWorldDirty() {
-  if (_worldDirty) return;
+void Object::MarkSubtreeDirty() {
   _worldDirty = true;
   for (auto& child : _children) child->MarkWorldDirty();
 }
 
-Affine2D Object::WorldMatrix() const {
-  if (_worldDirty) {
-    _worldMatrix = _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
-    _worldDirty = false;
-  }
-  return _worldMatrix;
+void Object::RecomputeWorldMatrix() const {
+  _worldMatrix = _parent ? _parent->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  _worldDirty = false;
 }
 
-Vec3 Object::Position() const {
-  if (!_parent) return _localPosition;
-  return _parent->WorldMatrix().Apply(_localPosition);
-}
-
-void Object::SetPosition(Vec3 world) {
-  _localPosition = _parent ? _parent->WorldMatrix().Inverse().Apply(world) : world;
+void Object::SetPositionUnderParent(Vec3 world) {
+  _localPosition = _parent->WorldMatrix().Inverse().Apply(world);
   MarkWorldDirty();
 }
 
@@ -424,6 +420,7 @@ void Destroy(Component* component, float delaySeconds) {
 
 void DontDestroyOnLoad(Object* obj) {
   if (!obj || obj->IsDestroyed()) return;
+  detail::DrawOrderChanged();
   Object* root = obj->Root();
   Scene& kept = Engine::KeptScene();
   if (root->_scene == &kept) return;

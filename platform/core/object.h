@@ -112,13 +112,23 @@ class Object {
     _localScale = s;
     MarkWorldDirty();
   }
-  Vec3 Position() const;
-  void SetPosition(Vec3 world);
+  Vec3 Position() const { return _parent ? ParentWorldMatrix().Apply(_localPosition) : _localPosition; }
+  void SetPosition(Vec3 world) {
+    if (_parent) {
+      SetPositionUnderParent(world);
+      return;
+    }
+    _localPosition = world;
+    MarkWorldDirty();
+  }
   float Rotation() const;
   void SetRotation(float worldDegrees);
   Vec3 LossyScale() const;
   Affine2D LocalMatrix() const;
-  Affine2D WorldMatrix() const;
+  Affine2D WorldMatrix() const {
+    if (_worldDirty) RecomputeWorldMatrix();
+    return _worldMatrix;
+  }
   Vec3 TransformPoint(Vec3 local) const { return WorldMatrix().Apply(local); }
   Vec3 InverseTransformPoint(Vec3 world) const { return WorldMatrix().Inverse().Apply(world); }
 
@@ -161,7 +171,13 @@ class Object {
   bool VisitComponents(bool includeInactive, F&& f) const;
   // A dirty object's descendants are all dirty (a matrix is only cleaned after its parent's), so marking stops at
   // the first object that is dirty already.
-  void MarkWorldDirty();
+  void MarkWorldDirty() {
+    if (!_worldDirty) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  void RecomputeWorldMatrix() const;
+  Affine2D ParentWorldMatrix() const { return _parent->WorldMatrix(); }
+  void SetPositionUnderParent(Vec3 world);
 
   std::string _name;
   std::string _tag = "Untagged";
@@ -285,6 +301,13 @@ T* Object::GetComponentInParent() const {
 }
 
 namespace detail {
+// Counts the changes that can alter which components are live or the hierarchy order they are met in
+// (enable/disable, activation, reparenting, sibling order, destruction), so a drawer may keep the list it walked
+// while the count stands.
+inline uint64_t g_drawOrderVersion = 1;
+inline void DrawOrderChanged() {
+  ++g_drawOrderVersion;
+}
 // Every root of the loaded scenes, active scene first.
 std::vector<Object*> LoadedRoots();
 Component* CorrespondingComponent(const Object* originalRoot, const Component* original, Object* copyRoot);

@@ -34,6 +34,23 @@ void DrawContext::AddMesh(const Mesh& mesh, const Affine2D& toDesign, Color tint
                          : Mul(v.color, tint);
     return v;
   };
+  if (!replaceRgb && clipMaxX < 0) {
+    // The common case (sprites, images): one tight loop per part writing into the list's own buffer.
+    for (const MeshPart& part : mesh.parts) {
+      const DrawVertex* src = mesh.vertices.data() + part.firstVertex;
+      DrawVertex* out = _list.AddTrianglesInPlace(part.texture, part.vertexCount, mesh.indices.data() + part.firstIndex,
+                                                  part.indexCount);
+      if (!out) continue;
+      for (uint32_t i = 0; i < part.vertexCount; ++i) {
+        const DrawVertex& v = src[i];
+        out[i].position = {toDesign.a * v.position.x + toDesign.c * v.position.y + toDesign.tx,
+                           toDesign.b * v.position.x + toDesign.d * v.position.y + toDesign.ty};
+        out[i].color = Mul(v.color, tint);
+        out[i].uv = v.uv;
+      }
+    }
+    return;
+  }
   for (const MeshPart& part : mesh.parts) {
     const DrawVertex* src = mesh.vertices.data() + part.firstVertex;
     const uint32_t* srcIdx = mesh.indices.data() + part.firstIndex;

@@ -27,6 +27,13 @@ void DrawList::AddIndices(TextureId texture, uint32_t b, uint32_t vertexCount, c
   const uint32_t triangles = indexCount / 3;
   _indices.resize(first + std::size_t{triangles} * 3);
   uint32_t* out = _indices.data() + first;
+  bool outside = false;
+  for (uint32_t i = 0; i < triangles * 3; ++i) outside |= indices[i] >= vertexCount;
+  if (!outside) {  // the usual case: every triangle kept, a straight copy
+    for (uint32_t i = 0; i < triangles * 3; ++i) out[i] = b + indices[i];
+    _commands.back().indexCount += triangles * 3;
+    return;
+  }
   for (uint32_t i = 0; i < triangles * 3; i += 3) {
     // Indices past the vertices would read out of bounds in the backend: drop the triangle.
     if (indices[i] >= vertexCount || indices[i + 1] >= vertexCount || indices[i + 2] >= vertexCount) continue;

@@ -59,10 +59,19 @@ struct CanvasItem {
   int order;
   uint32_t seq;
   uint32_t first, count;  // range in the UI items
+  ui::Canvas* canvas;
 };
 
 struct UiItem {
   ui::Graphic* graphic;
+  float alpha;
+  int group;  // the innermost canvas group above it (an index in State::groups), or -1
+};
+
+// A canvas group met by the walk and the group above it (-1: none); their alphas are read again every frame.
+struct GroupItem {
+  ui::CanvasGroup* group;
+  int parent;
   float alpha;
 };
 
@@ -70,12 +79,17 @@ struct State {
   bool installed = false;
   Renderer* renderer = nullptr;
   DrawList frame;
-  std::vector<WorldItem> walked;  // this frame's world renderers in hierarchy order
-  std::vector<WorldItem> lastWalked;
-  std::vector<WorldItem> world;  // lastWalked by sortingOrder, then hierarchy order
+  std::vector<WorldItem> walked;      // the world renderers in hierarchy order
+  std::vector<WorldItem> lastWalked;  // the walk before it
+  std::vector<WorldItem> world;       // walked by sortingOrder, then hierarchy order
   std::vector<CanvasItem> canvases;
   std::vector<UiItem> ui;
+  std::vector<GroupItem> groups;
   uint32_t seq = 0;
+  // What the last walk was made from: while the hierarchy count and the scenes are the same, the walk would meet
+  // the same components in the same order, so its lists are kept and only the fields it read are read again.
+  uint64_t walkVersion = 0;
+  const Scene* walkScenes[2] = {nullptr, nullptr};
 };
 
 State& S() {
@@ -92,11 +106,13 @@ const bool kReset = ProcessState::OnReset([] {
   s.world.clear();
   s.canvases.clear();
   s.ui.clear();
+  s.groups.clear();
+  s.walkVersion = 0;
 });
 
 // Depth-first over active objects: world renderers everywhere, graphics under the first canvas on the path. The
 // components say their drawing role, so no cast is needed.
-void Walk(Object* o, int canvas, float alpha) {
+void Walk(Object* o, int canvas, float alpha, int group) {
   State& s = S();
   if (!o || o->IsDestroyed() || !o->ActiveSelf()) return;
   const int n = o->ComponentCount();
@@ -108,13 +124,17 @@ void Walk(Object* o, int canvas, float alpha) {
       case Component::DrawRole::Canvas:
         if (canvas < 0) {
           canvas = static_cast<int>(s.canvases.size());
-          s.canvases.push_back(
-              {static_cast<ui::Canvas*>(c)->sortingOrder, s.seq++, static_cast<uint32_t>(s.ui.size()), 0});
+          auto* cv = static_cast<ui::Canvas*>(c);
+          s.canvases.push_back({cv->sortingOrder, s.seq++, static_cast<uint32_t>(s.ui.size()), 0, cv});
         }
         break;
-      case Component::DrawRole::CanvasGroup:
-        alpha *= std::clamp(static_cast<ui::CanvasGroup*>(c)->alpha, 0.f, 1.f);
+      case Component::DrawRole::CanvasGroup: {
+        auto* g = static_cast<ui::CanvasGroup*>(c);
+        alpha *= std::clamp(g->alpha, 0.f, 1.f);
+        s.groups.push_back({g, group, alpha});
+        group = static_cast<int>(s.groups.size()) - 1;
         break;
+      }
       case Component::DrawRole::WorldRenderer:
       case Component::DrawRole::Graphic:
         draws = true;
@@ -131,23 +151,39 @@ void Walk(Object* o, int canvas, float alpha) {
         auto* r = static_cast<WorldRenderer*>(c);
         s.walked.push_back({r->sortingOrder, s.seq++, r});
       } else if (canvas >= 0 && c->GetDrawRole() == Component::DrawRole::Graphic) {
-        s.ui.push_back({static_cast<ui::Graphic*>(c), alpha});
+        s.ui.push_back({static_cast<ui::Graphic*>(c), alpha, group});
         ++s.canvases[static_cast<std::size_t>(canvas)].count;
       }
     }
-  for (int i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), canvas, alpha);
-}
-
-// True when the walk met the same renderers with the same sorting orders as last frame: the sorted order stands.
-bool SameAsLastWalk(const State& s) {
-  if (s.walked.size() != s.lastWalked.size()) return false;
-  for (std::size_t i = 0; i < s.walked.size(); ++i)
-    if (s.walked[i].renderer != s.lastWalked[i].renderer || s.walked[i].order != s.lastWalked[i].order) return false;
-  return true;
+  for (int i = 0; i < o->ChildCount(); ++i) Walk(o->GetChild(i), canvas, alpha, group);
 }
 
 void WalkScene(Scene& scene) {
-  for (int i = 0; i < scene.RootCount(); ++i) Walk(scene.RootAt(i), -1, 1);
+  for (int i = 0; i < scene.RootCount(); ++i) Walk(scene.RootAt(i), -1, 1, -1);
+}
+
+// True when two walks met the same renderers with the same sorting orders: the sorted order stands.
+bool SameRenderers(const std::vector<WorldItem>& a, const std::vector<WorldItem>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].renderer != b[i].renderer || a[i].order != b[i].order) return false;
+  return true;
+}
+
+// The fields of the kept walk that may change without a hierarchy change: sorting orders and group alphas, read
+// and multiplied exactly as the walk does. True when a world renderer's order changed (the sorted list is stale).
+bool Reread(State& s) {
+  bool reordered = false;
+  for (WorldItem& w : s.walked) {
+    reordered |= w.order != w.renderer->sortingOrder;
+    w.order = w.renderer->sortingOrder;
+  }
+  for (CanvasItem& c : s.canvases) c.order = c.canvas->sortingOrder;
+  for (GroupItem& g : s.groups)
+    g.alpha = (g.parent < 0 ? 1.f : s.groups[static_cast<std::size_t>(g.parent)].alpha) *
+              std::clamp(g.group->alpha, 0.f, 1.f);
+  for (UiItem& u : s.ui) u.alpha = u.group < 0 ? 1.f : s.groups[static_cast<std::size_t>(u.group)].alpha;
+  return reordered;
 }
 
 void DrawPhase() {
@@ -186,19 +222,31 @@ const DrawList& RenderSystem::LastFrame() {
 void RenderSystem::BuildFrame(DrawList& list) {
   State& s = S();
   list.Clear();
-  s.walked.clear();
-  s.canvases.clear();
-  s.ui.clear();
-  s.seq = 0;
   const Camera* cam = Camera::main();
   list.SetClearColor(cam->backgroundColor);
-  WalkScene(Engine::ActiveScene());
-  WalkScene(Engine::KeptScene());
+  Scene& active = Engine::ActiveScene();
+  Scene& kept = Engine::KeptScene();
+  bool resort = true;
+  if (s.walkVersion == detail::g_drawOrderVersion && s.walkScenes[0] == &active && s.walkScenes[1] == &kept) {
+    resort = Reread(s);
+  } else {
+    s.lastWalked.swap(s.walked);
+    s.walked.clear();
+    s.canvases.clear();
+    s.ui.clear();
+    s.groups.clear();
+    s.seq = 0;
+    WalkScene(active);
+    WalkScene(kept);
+    s.walkVersion = detail::g_drawOrderVersion;
+    s.walkScenes[0] = &active;
+    s.walkScenes[1] = &kept;
+    resort = !SameRenderers(s.walked, s.lastWalked);
+  }
 
   DrawContext ctx(list, cam->WorldToScreenMatrix());
-  if (!SameAsLastWalk(s)) {
-    s.lastWalked.swap(s.walked);
-    s.world.assign(s.lastWalked.begin(), s.lastWalked.end());
+  if (resort) {
+    s.world.assign(s.walked.begin(), s.walked.end());
     std::sort(s.world.begin(), s.world.end(), [](const WorldItem& a, const WorldItem& b) {
       return a.order != b.order ? a.order < b.order : a.seq < b.seq;
     });

@@ -305,15 +305,4 @@ std::unique_ptr<Sprite> Sprite::FromImage(Image image, std::string& error) {
   return sprite;
 }
 
-Affine2D Sprite::SpriteToLocal(bool flipX, bool flipY) const {
-  const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
-  const float inv = 1.f / _pixelsPerUnit;
-  Affine2D m;
-  m.a = fx * inv;
-  m.d = -fy * inv;
-  m.tx = -_pivot.x * _size.x * fx * inv;
-  m.ty = _pivot.y * _size.y * fy * inv;
-  return m;
-}
-
 }  // namespace platform

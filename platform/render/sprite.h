@@ -13,6 +13,8 @@
 // The pivot is a fraction of the size from the top-left (0.5, 0.5: the centre). Fill colours default to white.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -48,8 +50,19 @@ class Sprite : public Asset {
   float PixelsPerUnit() const { return _pixelsPerUnit; }
   // Triangles in sprite pixels (top-left origin, y down).
   const Mesh& GetMesh() const { return _mesh; }
+  // Unique over the process's sprites (a sprite made later at a freed one's address has another).
+  uint64_t Serial() const { return _serial; }
   // Sprite pixels -> the renderer's local space in world units (y up, pivot at 0), mirrored as asked.
-  Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const;
+  Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const {
+    const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
+    const float inv = 1.f / _pixelsPerUnit;
+    Affine2D m;
+    m.a = fx * inv;
+    m.d = -fy * inv;
+    m.tx = -_pivot.x * _size.x * fx * inv;
+    m.ty = _pivot.y * _size.y * fy * inv;
+    return m;
+  }
 
  private:
   Vec2 _size;
@@ -57,6 +70,12 @@ class Sprite : public Asset {
   float _pixelsPerUnit = 100;
   Mesh _mesh;
   std::vector<TextureId> _textures;  // owned: released with the sprite
+  uint64_t _serial = NextSerial();
+
+  static uint64_t NextSerial() {
+    static std::atomic<uint64_t> next{0};
+    return ++next;
+  }
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // SpriteRenderer: draws a Sprite at its object's transform, tinted by `color`, optionally mirrored.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/asset.h"
 #include "platform/render/sprite.h"
 #include "platform/render/world_renderer.h"
@@ -24,6 +27,20 @@ class SpriteRenderer : public WorldRenderer {
   }
 
   void Draw(DrawContext& ctx) override;
+
+ private:
+  // The sprite's vertices through the last matrix without its translation, with their final colours. While the
+  // sprite, the matrix's linear part and the tint stand (an object that only moves), a frame adds the new
+  // translation to these: the same sums in the same order as a full transform, so the same bits. They are made
+  // once the key has held for two frames, so a sprite that turns or fades every frame draws as before.
+  struct Kept {
+    uint64_t sprite = 0;
+    float a = 0, b = 0, c = 0, d = 0;
+    Color tint;
+    bool built = false;
+    std::vector<DrawVertex> vertices;
+  };
+  Kept _kept;
 };
 
 }  // namespace platform

@@ -25,7 +25,41 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   const Sprite* s = sprite.Get();
   if (!s) return;
   const Affine2D m = ctx.WorldToDesign() * GetObject()->WorldMatrix() * s->SpriteToLocal(flipX, flipY);
-  ctx.AddMesh(s->GetMesh(), m, color);
+  const Mesh& mesh = s->GetMesh();
+  Color tint = color;
+  tint.a *= ctx.Alpha();
+  Kept& k = _kept;
+  if (k.sprite != s->Serial() || k.a != m.a || k.b != m.b || k.c != m.c || k.d != m.d || !(k.tint == tint)) {
+    k.sprite = s->Serial();
+    k.a = m.a, k.b = m.b, k.c = m.c, k.d = m.d;
+    k.tint = tint;
+    k.built = false;
+    ctx.AddMesh(mesh, m, color);
+    ++ctx.Counters().sprites;
+    return;
+  }
+  if (!k.built) {
+    // As DrawContext::AddMesh maps a vertex, less the translation.
+    k.vertices.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+      const DrawVertex& v = mesh.vertices[i];
+      k.vertices[i] = {{m.a * v.position.x + m.c * v.position.y, m.b * v.position.x + m.d * v.position.y},
+                       {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+                       v.uv};
+    }
+    k.built = true;
+  }
+  DrawList& list = ctx.List();
+  for (const MeshPart& part : mesh.parts) {
+    const DrawVertex* src = k.vertices.data() + part.firstVertex;
+    DrawVertex* out = list.AddTrianglesInPlace(part.texture, part.vertexCount, mesh.indices.data() + part.firstIndex,
+                                               part.indexCount);
+    if (!out) continue;
+    for (uint32_t i = 0; i < part.vertexCount; ++i) {
+      out[i] = src[i];
+      out[i].position = {src[i].position.x + m.tx, src[i].position.y + m.ty};
+    }
+  }
   ++ctx.Counters().sprites;
 }
 

@@ -401,10 +401,18 @@ void Step() {
     const bool end = t >= span - kEpsilon;
     if (end) t = span;
     const uint32_t gen = c.generation;
-    if (c.kind == Kind::Sequence)
+    if (c.kind == Kind::Move && owner && c.values == 3 && c.Has(kStarted) &&
+        !c.Has(kHasOnUpdate | kHasOnStepComplete | kHasOnComplete)) {
+      // The common moving tween without callbacks: GotoPlain's work without its checks for outside code.
+      c.position = t;
+      const float e = Progress(c, t, end);
+      owner->SetPosition({Mix(c.from[0], c.to[0], e), Mix(c.from[1], c.to[1], e), Mix(c.from[2], c.to[2], e)});
+      if (end) c.Set(kCompleted, true);  // nested tweens never get here
+    } else if (c.kind == Kind::Sequence) {
       GotoSequence(i, t, end, false);
-    else
+    } else {
       GotoPlain(i, owner, t, end, false);
+    }
     if (end && Alive(i, gen) && c.Has(kCompleted) && c.Has(kAutoKill)) KillSlot(i, true);
   }
   Compact(p);

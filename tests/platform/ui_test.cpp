@@ -336,11 +336,13 @@ TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
     ui::Text* text;
     Object* worldRoot;
     Object* worldChild;
+    SpriteRenderer* worldSprite;
   };
   auto build = [&] {
     Built b;
     b.panel = Object::Create("Panel", canvas);
     b.panel->SetLocalPosition({20, -30, 0});
+    b.panel->AddComponent<ui::CanvasGroup>();  // alpha 1: draws as if absent until a change sets it
     b.image = AddImage("Picture", {-100, 50}, {120, 80}, b.panel);
     b.image->sprite = square;
     Object* label = Object::Create("Label", b.panel);
@@ -352,7 +354,8 @@ TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
     b.worldRoot->SetPosition({1, 2, 0});
     b.worldChild = Object::Create("WorldChild", b.worldRoot);
     b.worldChild->SetLocalPosition({0.5f, 0, 0});
-    AddSprite(b.worldChild, square);
+    b.worldSprite = AddSprite(b.worldChild, square);
+    AddSprite(Object::Create("WorldOther", b.worldRoot), other);  // drawn after the child until orders change
     return b;
   };
   struct Change {
@@ -385,6 +388,16 @@ TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
          b.image->fillAmount = 0.4f;
        }},
       {"group alpha", [](Built& b) { b.panel->AddComponent<ui::CanvasGroup>()->alpha = 0.3f; }},
+      {"group alpha changed", [](Built& b) { b.panel->GetComponent<ui::CanvasGroup>()->alpha = 0.6f; }},
+      // Which components draw, and in what order, with no other change.
+      {"image disabled", [](Built& b) { b.image->SetEnabled(false); }},
+      {"label deactivated", [](Built& b) { b.text->GetObject()->SetActive(false); }},
+      {"label moved first", [](Built& b) { b.text->GetObject()->SetAsFirstSibling(); }},
+      {"world sorting order", [](Built& b) { b.worldSprite->sortingOrder = 3; }},
+      {"world child stretched on y",
+       [](Built& b) {
+         b.worldChild->SetLocalScale({1, 2, 1});
+       }},
       {"parent moved",
        [](Built& b) {
          b.panel->SetLocalPosition({-50, 90, 0});

@@ -61,12 +61,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
   const std::size_t c = ClassOf(size);
   if (!kReuseFrames || c >= kClasses) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   FrameClass& fc = t_classes[c];
   if (fc.count >= kKeptPerClass) {
-    ::operator delete(frame, c* kClassBytes);
+    ::operator delete(frame);
     return;
   }
   fc.idle = new (frame) IdleFrame{fc.idle};

@@ -5,11 +5,7 @@
 
 namespace platform {
 namespace {
-struct Slot {
-  void* target = nullptr;
-  uint32_t generation = 1;
-  uint32_t nextFree = 0;
-};
+using Slot = detail::HandleSlot;
 struct Table {
   std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 is the null handle
   uint32_t freeHead = 0;
@@ -18,7 +14,11 @@ struct Table {
 Table& T() {
   // Never destroyed: objects owned by other statics (the template cache) release their handles while the process
   // exits, after a table of ordinary static storage would already be gone.
-  static auto* table = new Table();
+  static auto* table = [] {
+    auto* t = new Table();
+    detail::g_handleSlots = {t->slots.data(), t->slots.size()};
+    return t;
+  }();
   return *table;
 }
 }  // namespace
@@ -32,6 +32,7 @@ Handle Handles::Allocate(void* target) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.emplace_back();
+    detail::g_handleSlots = {t.slots.data(), t.slots.size()};
   }
   Slot& s = t.slots[index];
   s.target = target;
@@ -51,13 +52,6 @@ void Handles::Release(Handle h) {
   s.nextFree = t.freeHead;
   t.freeHead = h.index;
   --t.live;
-}
-
-void* Handles::Resolve(Handle h) {
-  Table& t = T();
-  if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.target : nullptr;
 }
 
 std::size_t Handles::LiveCount() {

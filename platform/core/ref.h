@@ -3,6 +3,7 @@
 // no stale handle can reach a later object that reuses the slot. Index 0 is never used, so a zero handle is null.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 
@@ -17,13 +18,32 @@ struct Handle {
   constexpr bool operator==(const Handle&) const = default;
 };
 
+namespace detail {
+struct HandleSlot {
+  void* target = nullptr;
+  uint32_t generation = 1;
+  uint32_t nextFree = 0;
+};
+// Where the slot table's slots are now, for the inline Resolve (kept current as the table grows).
+struct HandleSlots {
+  const HandleSlot* data = nullptr;
+  std::size_t count = 0;
+};
+inline HandleSlots g_handleSlots;
+}  // namespace detail
+
 // The process-wide slot table. Main thread only.
 class Handles {
  public:
   static Handle Allocate(void* target);
   static void Release(Handle h);
   // The live target of `h`, or nullptr when `h` is null or its target is gone.
-  static void* Resolve(Handle h);
+  static void* Resolve(Handle h) {
+    const detail::HandleSlots& t = detail::g_handleSlots;
+    if (h.index == 0 || h.index >= t.count) return nullptr;
+    const detail::HandleSlot& s = t.data[h.index];
+    return s.generation == h.generation ? s.target : nullptr;
+  }
   static std::size_t LiveCount();
 };
 

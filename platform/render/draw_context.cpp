@@ -101,7 +101,7 @@ void DrawContext::AddMeshCached(MeshCache& cache, const Mesh& mesh, const Affine
     inner.AddMesh(mesh, toDesign, finalTint, nullptr, clipMaxX);
     Mesh& out = cache.drawn;
     out.Clear();
-    out.vertices = scratch.Vertices();
+    out.vertices.assign(scratch.Vertices().begin(), scratch.Vertices().end());
     for (const DrawCommand& cmd : scratch.Commands()) {
       MeshPart part;
       part.texture = cmd.texture;

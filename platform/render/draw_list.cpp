@@ -50,7 +50,8 @@ void DrawList::AddIndices(TextureId texture, uint32_t b, uint32_t vertexCount, c
 void DrawList::AppendIndices(TextureId texture, uint32_t base, const uint32_t* indices, uint32_t count) {
   if (_commands.empty() || _commands.back().texture != texture)
     _commands.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
-  for (uint32_t i = 0; i < count; ++i) _indices.push_back(base + indices[i]);
+  uint32_t* out = _indices.Grow(count);
+  for (uint32_t i = 0; i < count; ++i) out[i] = base + indices[i];
   _commands.back().indexCount += count;
 }
 

@@ -4,10 +4,12 @@
 // with the backend by id; id 0 draws untextured (vertex colours only).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/pod_vector.h"
 
 namespace platform {
 
@@ -38,6 +40,9 @@ struct DrawCommand {
   uint32_t indexCount = 0;
 };
 
+using DrawVertices = PodVector<DrawVertex>;
+using DrawIndices = PodVector<uint32_t>;
+
 class DrawList {
  public:
   // Appends triangles; `indices` index into `vertices` (three a triangle). Consecutive calls with the same texture
@@ -48,19 +53,32 @@ class DrawList {
   // the next append), or nullptr when there is nothing to draw.
   DrawVertex* AddTrianglesInPlace(TextureId texture, uint32_t vertexCount, const uint32_t* indices,
                                   uint32_t indexCount);
+  // The same for indices the caller has checked are all below `vertexCount` (a mesh checked once and drawn
+  // every frame): no triangle is dropped, so there is nothing to test.
+  DrawVertex* AddCheckedTrianglesInPlace(TextureId texture, uint32_t vertexCount, const uint32_t* indices,
+                                         uint32_t indexCount) {
+    if (vertexCount == 0 || indexCount < 3) return nullptr;
+    const auto base = static_cast<uint32_t>(_vertices.size());
+    DrawVertex* vertices = _vertices.Grow(vertexCount);
+    if (_commands.empty() || _commands.back().texture != texture)
+      _commands.push_back({texture, static_cast<uint32_t>(_indices.size()), 0});
+    const uint32_t count = indexCount / 3 * 3;
+    uint32_t* out = _indices.Grow(count);
+    for (uint32_t i = 0; i < count; ++i) out[i] = base + indices[i];
+    _commands.back().indexCount += count;
+    return vertices;
+  }
   // Raw appends for drawers that replay triangles made earlier: vertices as they are, then triangles whose
   // indices (valid already) are offset by `base`. A command is started for `texture` as AddTriangles would.
-  void AppendVertices(const DrawVertex* vertices, uint32_t count) {
-    _vertices.insert(_vertices.end(), vertices, vertices + count);
-  }
+  void AppendVertices(const DrawVertex* vertices, uint32_t count) { _vertices.Append(vertices, count); }
   void AppendIndices(TextureId texture, uint32_t base, const uint32_t* indices, uint32_t count);
   // The same, with vertex i made by `make(i)` as it is appended.
   template <class F>
   void AddTrianglesWith(TextureId texture, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount,
                         F&& make) {
     if (vertexCount == 0 || indexCount < 3) return;
-    _vertices.reserve(_vertices.size() + vertexCount);
-    for (uint32_t i = 0; i < vertexCount; ++i) _vertices.push_back(make(i));
+    DrawVertex* out = _vertices.Grow(vertexCount);
+    for (uint32_t i = 0; i < vertexCount; ++i) out[i] = make(i);
     AddIndices(texture, static_cast<uint32_t>(_vertices.size()) - vertexCount, vertexCount, indices, indexCount);
   }
   // A quad from four corners in order (top-left, top-right, bottom-right, bottom-left) with the whole texture.
@@ -75,16 +93,16 @@ class DrawList {
   DrawStats& Counters() { return _counters; }
   DrawStats Stats() const;
 
-  const std::vector<DrawVertex>& Vertices() const { return _vertices; }
-  const std::vector<uint32_t>& Indices() const { return _indices; }
+  const DrawVertices& Vertices() const { return _vertices; }
+  const DrawIndices& Indices() const { return _indices; }
   const std::vector<DrawCommand>& Commands() const { return _commands; }
 
  private:
   // Appends the triangles of `indices` over the vertices from `base` on (dropping any that index past them).
   void AddIndices(TextureId texture, uint32_t base, uint32_t vertexCount, const uint32_t* indices, uint32_t indexCount);
 
-  std::vector<DrawVertex> _vertices;
-  std::vector<uint32_t> _indices;
+  DrawVertices _vertices;
+  DrawIndices _indices;
   std::vector<DrawCommand> _commands;
   Color _clearColor = Color::Black();
   DrawStats _counters;

@@ -272,9 +272,7 @@ std::unique_ptr<Sprite> Sprite::FromJson(const Json& j, std::string& error,
     return nullptr;
   }
   auto sprite = std::make_unique<Sprite>();
-  sprite->_size = desc.size;
-  sprite->_pivot = desc.pivot;
-  sprite->_pixelsPerUnit = desc.pixelsPerUnit;
+  sprite->SetLayout(desc.size, desc.pivot, desc.pixelsPerUnit);
   for (const ShapeDesc& s : desc.shapes) Tessellate(s, sprite->_mesh, sprite->_textures);
   return sprite;
 }
@@ -285,8 +283,8 @@ std::unique_ptr<Sprite> Sprite::FromImage(Image image, std::string& error) {
     return nullptr;
   }
   auto sprite = std::make_unique<Sprite>();
-  sprite->_size = {static_cast<float>(image.width), static_cast<float>(image.height)};
-  const Vec2 size = sprite->_size;
+  const Vec2 size{static_cast<float>(image.width), static_cast<float>(image.height)};
+  sprite->SetLayout(size, sprite->_pivot, sprite->_pixelsPerUnit);
   const TextureId tex = Textures::Register(std::move(image));
   if (tex == 0) {
     error = "the picture could not be registered as a texture";

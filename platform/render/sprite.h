@@ -55,7 +55,7 @@ class Sprite : public Asset {
   // Sprite pixels -> the renderer's local space in world units (y up, pivot at 0), mirrored as asked.
   Affine2D SpriteToLocal(bool flipX = false, bool flipY = false) const {
     const float fx = flipX ? -1.f : 1.f, fy = flipY ? -1.f : 1.f;
-    const float inv = 1.f / _pixelsPerUnit;
+    const float inv = _unitsPerPixel;
     Affine2D m;
     m.a = fx * inv;
     m.d = -fy * inv;
@@ -65,9 +65,17 @@ class Sprite : public Asset {
   }
 
  private:
+  void SetLayout(Vec2 size, Vec2 pivot, float pixelsPerUnit) {
+    _size = size;
+    _pivot = pivot;
+    _pixelsPerUnit = pixelsPerUnit;
+    _unitsPerPixel = 1.f / pixelsPerUnit;
+  }
+
   Vec2 _size;
   Vec2 _pivot{0.5f, 0.5f};
   float _pixelsPerUnit = 100;
+  float _unitsPerPixel = 1.f / 100;  // divided once: every draw needs it
   Mesh _mesh;
   std::vector<TextureId> _textures;  // owned: released with the sprite
   uint64_t _serial = NextSerial();

@@ -1,6 +1,7 @@
 // SpriteRenderer: draws a Sprite at its object's transform, tinted by `color`, optionally mirrored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,12 +34,17 @@ class SpriteRenderer : public WorldRenderer {
   // sprite, the matrix's linear part and the tint stand (an object that only moves), a frame adds the new
   // translation to these: the same sums in the same order as a full transform, so the same bits. They are made
   // once the key has held for two frames, so a sprite that turns or fades every frame draws as before.
+  // A sprite of one quad (every picture) keeps its vertices here rather than in `vertices`: no second block of
+  // memory to reach each frame.
+  static constexpr std::size_t kInlineVertices = 4;
   struct Kept {
     uint64_t sprite = 0;
     float a = 0, b = 0, c = 0, d = 0;
     Color tint;
     bool built = false;
-    std::vector<DrawVertex> vertices;
+    bool indicesInRange = false;  // every part's indices lie below its vertex count: no triangle to drop
+    DrawVertex few[kInlineVertices];
+    std::vector<DrawVertex> vertices;  // more than kInlineVertices
   };
   Kept _kept;
 };

@@ -40,20 +40,32 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   }
   if (!k.built) {
     // As DrawContext::AddMesh maps a vertex, less the translation.
-    k.vertices.resize(mesh.vertices.size());
-    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
-      const DrawVertex& v = mesh.vertices[i];
-      k.vertices[i] = {{m.a * v.position.x + m.c * v.position.y, m.b * v.position.x + m.d * v.position.y},
-                       {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
-                       v.uv};
+    const std::size_t n = mesh.vertices.size();
+    DrawVertex* kept = k.few;
+    if (n > kInlineVertices) {
+      k.vertices.resize(n);
+      kept = k.vertices.data();
     }
+    for (std::size_t i = 0; i < n; ++i) {
+      const DrawVertex& v = mesh.vertices[i];
+      kept[i] = {{m.a * v.position.x + m.c * v.position.y, m.b * v.position.x + m.d * v.position.y},
+                 {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+                 v.uv};
+    }
+    k.indicesInRange = true;
+    for (const MeshPart& part : mesh.parts)
+      for (uint32_t i = 0; i < part.indexCount; ++i)
+        k.indicesInRange = k.indicesInRange && mesh.indices[part.firstIndex + i] < part.vertexCount;
     k.built = true;
   }
+  const DrawVertex* kept = mesh.vertices.size() > kInlineVertices ? k.vertices.data() : k.few;
   DrawList& list = ctx.List();
   for (const MeshPart& part : mesh.parts) {
-    const DrawVertex* src = k.vertices.data() + part.firstVertex;
-    DrawVertex* out = list.AddTrianglesInPlace(part.texture, part.vertexCount, mesh.indices.data() + part.firstIndex,
-                                               part.indexCount);
+    const DrawVertex* src = kept + part.firstVertex;
+    const uint32_t* indices = mesh.indices.data() + part.firstIndex;
+    DrawVertex* out = k.indicesInRange
+                          ? list.AddCheckedTrianglesInPlace(part.texture, part.vertexCount, indices, part.indexCount)
+                          : list.AddTrianglesInPlace(part.texture, part.vertexCount, indices, part.indexCount);
     if (!out) continue;
     for (uint32_t i = 0; i < part.vertexCount; ++i) {
       out[i] = src[i];

@@ -43,10 +43,6 @@ Pool& MakePool() {
   return *g_pool;
 }
 
-Object* OwnerOf(const Core& c) {
-  return static_cast<Object*>(Handles::Resolve(c.owner));
-}
-
 namespace {
 void LinkToOwner(uint32_t i) {
   Core& c = C(i);

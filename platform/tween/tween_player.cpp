@@ -40,6 +40,12 @@ int64_t LoopOf(double q) {
   return std::max<int64_t>(0, x == static_cast<double>(whole) ? whole - 1 : whole);
 }
 
+// Progress `p` within loop `loop`, mirrored on a Yoyo tween's way back, eased.
+float Shaped(const Core& c, float p, int64_t loop) {
+  if (c.loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
+  return c.ease == Ease::Linear ? p : EaseValue(c.ease, p);
+}
+
 // The eased progress (0 start value, 1 end value) of a plain tween at `t`.
 float Progress(const Core& c, double t, bool isEnd) {
   float p;
@@ -56,8 +62,21 @@ float Progress(const Core& c, double t, bool isEnd) {
     loop = LoopOf(q);
     p = static_cast<float>(std::clamp(q - static_cast<double>(loop), 0.0, 1.0));
   }
-  if (c.loopType == LoopType::Yoyo && (loop & 1)) p = 1 - p;
-  return c.ease == Ease::Linear ? p : EaseValue(c.ease, p);
+  return Shaped(c, p, loop);
+}
+
+// Progress for 0 < t < the end with a positive duration (a running tween's frame), the same value: the loop
+// found last time is tried first, which spares two conversions on the frame step's longest dependent chain.
+float RunningProgress(Core& c, double t) {
+  const double q = t / c.duration;
+  const double x = q - 1e-9;
+  int64_t loop = c.lastLoop;
+  double base = static_cast<double>(loop);
+  if (!(x > base && x < base + 1)) {  // for a whole number L, L < x < L + 1 is the case where LoopOf(q) is L
+    loop = c.lastLoop = LoopOf(q);
+    base = static_cast<double>(loop);
+  }
+  return Shaped(c, static_cast<float>(std::clamp(q - base, 0.0, 1.0)), loop);
 }
 
 // How many loop ends lie at or before `t`.
@@ -405,7 +424,7 @@ void Step() {
         !c.Has(kHasOnUpdate | kHasOnStepComplete | kHasOnComplete)) {
       // The common moving tween without callbacks: GotoPlain's work without its checks for outside code.
       c.position = t;
-      const float e = Progress(c, t, end);
+      const float e = !end && t > 0 && c.duration > 0 ? RunningProgress(c, t) : Progress(c, t, end);
       owner->SetPosition({Mix(c.from[0], c.to[0], e), Mix(c.from[1], c.to[1], e), Mix(c.from[2], c.to[2], e)});
       if (end) c.Set(kCompleted, true);  // nested tweens never get here
     } else if (c.kind == Kind::Sequence) {

@@ -70,9 +70,10 @@ struct Core {
   float duration = 0;   // one loop
   float delay = 0;
   double delayLeft = 0;
-  int64_t frame = 0;    // the frame that created or restarted it: it first moves in the next one
-  double position = 0;  // seconds played over all loops, delay not counted
-  int64_t seqLoop = 0;  // sequences: the loop whose state the parts show now
+  int64_t frame = 0;     // the frame that created or restarted it: it first moves in the next one
+  double position = 0;   // seconds played over all loops, delay not counted
+  int64_t seqLoop = 0;   // sequences: the loop whose state the parts show now
+  int64_t lastLoop = 0;  // plain tweens: the loop the frame step found last (a guess it checks)
   float from[kMaxValues] = {};
   float to[kMaxValues] = {};
 
@@ -152,7 +153,9 @@ inline double Span(const Core& c) {
   return static_cast<double>(c.loops) * c.duration;
 }
 // The owner, or nullptr when it has been destroyed (or the tween has none: check kHasOwner).
-Object* OwnerOf(const Core& c);
+inline Object* OwnerOf(const Core& c) {
+  return static_cast<Object*>(Handles::Resolve(c.owner));
+}
 
 // The oldest alive tween owned by `owner` (follow Core::nextOfOwner), or 0.
 uint32_t FirstOfOwner(Handle owner);

@@ -28,6 +28,10 @@ class RenderTest : public EngineTest {
                              std::to_string(px) + ", " + std::to_string(px) + "], \"fill\": [" +
                              std::to_string(color.r) + ", " + std::to_string(color.g) + ", " + std::to_string(color.b) +
                              ", " + std::to_string(color.a) + "]}]}";
+    return VectorSprite(json);
+  }
+  // A vector sprite from its file's text; owned by the fixture.
+  platform::Sprite* VectorSprite(const std::string& json) {
     std::string error;
     _sprites.push_back(platform::Sprite::FromJsonText(json, error));
     EXPECT_TRUE(_sprites.back()) << error;

@@ -6,6 +6,7 @@
 
 #include "platform/backend/frame_runner.h"
 #include "platform/backend/headless_backend.h"
+#include "platform/core/pod_vector.h"
 #include "platform/render/display.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/text_cache.h"
@@ -21,6 +22,41 @@ using testing_support::RenderTest;
 namespace {
 
 constexpr float kEps = 1e-3f;
+
+// [SECTION] draw buffers
+
+TEST(PodVectorTest, GrowsKeepingItsElementsAppendsFromItselfAndClearsKeepingItsMemory) {
+  PodVector<uint32_t> v;
+  for (uint32_t i = 0; i < 1000; ++i) *v.Grow(1) = i;  // many reallocations
+  ASSERT_EQ(v.size(), 1000u);
+  for (uint32_t i = 0; i < 1000; ++i) ASSERT_EQ(v[i], i);
+
+  // Its own elements, appended while the block must grow (the source is the block being replaced) ...
+  v.resize(v.capacity());
+  for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<uint32_t>(i);
+  const std::size_t n = v.size();
+  v.Append(v.data(), n);
+  ASSERT_EQ(v.size(), 2 * n);
+  for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(v[n + i], i);
+  // ... and while it fits; push_back of an element of its own at the end of a full block.
+  v.resize(3);
+  v.Append(v.data() + 1, 2);
+  EXPECT_THAT(std::vector<uint32_t>(v.begin(), v.end()), testing::ElementsAre(0, 1, 2, 1, 2));
+  v.resize(v.capacity());
+  v.push_back(v[0]);
+  EXPECT_EQ(v.back(), 0u);
+
+  PodVector<uint32_t> copy = v;
+  PodVector<uint32_t> moved = std::move(v);
+  EXPECT_TRUE(v.empty());
+  ASSERT_EQ(copy.size(), moved.size());
+  EXPECT_TRUE(std::equal(copy.begin(), copy.end(), moved.begin()));
+  const std::size_t capacity = moved.capacity();
+  const uint32_t* block = moved.data();
+  moved.clear();
+  moved.resize(capacity);
+  EXPECT_EQ(moved.data(), block);  // no new block for a buffer refilled to its old size
+}
 
 // [SECTION] camera and letterbox maths
 

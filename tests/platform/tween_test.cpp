@@ -324,6 +324,56 @@ TEST_F(TweenTest, RestartLoopsJumpBackAndAnOddYoyoCountEndsOnTheEnd) {
   EXPECT_EQ(rDone, 1);
 }
 
+// A move without callbacks takes the frame step's quick path, one with an update callback the general one: they
+// must set the same positions to the bit, frame after frame, across loop ends, a restart and time scale changes.
+TEST_F(TweenTest, MovesWithAndWithoutCallbacksSetTheSamePositions) {
+  struct Case {
+    float duration;
+    int loops;
+    LoopType type;
+    Ease ease;
+  };
+  const Case cases[] = {
+      {0.5f, -1, LoopType::Yoyo, Ease::Linear},      {0.1f, -1, LoopType::Restart, Ease::Linear},
+      {1.f / 60, 90, LoopType::Yoyo, Ease::OutQuad}, {0.37f, 9, LoopType::Restart, Ease::InOutSine},
+      {0.7f, 1, LoopType::Restart, Ease::OutCubic},  {0.05f, -1, LoopType::Yoyo, Ease::InQuad},
+  };
+  struct Pair {
+    Object* quick;
+    Object* general;
+    Tween quickTween, generalTween;
+  };
+  std::vector<Pair> pairs;
+  for (const Case& c : cases) {
+    Pair p{At(1, 2), At(1, 2), {}, {}};
+    p.quickTween = Tweens::Move(p.quick, {4, -3, 0.5f}, c.duration).SetEase(c.ease).SetLoops(c.loops, c.type);
+    p.generalTween = Tweens::Move(p.general, {4, -3, 0.5f}, c.duration)
+                         .SetEase(c.ease)
+                         .SetLoops(c.loops, c.type)
+                         .SetAutoKill(false)
+                         .OnUpdate([] {});
+    p.quickTween.SetAutoKill(false);
+    pairs.push_back(p);
+  }
+  for (int frame = 1; frame <= 400; ++frame) {
+    if (frame == 120) Time::timeScale = 0.37f;
+    if (frame == 200) Time::timeScale = 2.5f;
+    if (frame == 260) {
+      Time::timeScale = 1;
+      for (Pair& p : pairs) p.quickTween.Restart(), p.generalTween.Restart();
+    }
+    Frames(1);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      SCOPED_TRACE("case " + std::to_string(i) + ", frame " + std::to_string(frame));
+      const Vec3 q = pairs[i].quick->Position(), g = pairs[i].general->Position();
+      ASSERT_EQ(q.x, g.x);
+      ASSERT_EQ(q.y, g.y);
+      ASSERT_EQ(q.z, g.z);
+    }
+  }
+  EXPECT_NE(X(pairs[0].quick), 1.f);  // still moving
+}
+
 TEST_F(TweenTest, EndlessLoopsNeverCompleteUntilKilledOrCompleted) {
   Object* bee = At(0, 0);
   int done = 0;

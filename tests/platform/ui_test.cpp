@@ -320,7 +320,7 @@ DrawnFrame Capture(const DrawList& list) {
   DrawnFrame f;
   for (const DrawVertex& v : list.Vertices())
     f.vertices.push_back({v.position.x, v.position.y, v.color.r, v.color.g, v.color.b, v.color.a, v.uv.x, v.uv.y});
-  f.indices = list.Indices();
+  f.indices.assign(list.Indices().begin(), list.Indices().end());
   for (const DrawCommand& c : list.Commands()) f.commands.push_back({c.texture, c.firstIndex, c.indexCount});
   return f;
 }
@@ -330,6 +330,11 @@ DrawnFrame Capture(const DrawList& list) {
 TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
   Sprite* square = SquareSprite(40, {0, 1, 0, 1});
   Sprite* other = SquareSprite(40, {1, 0, 1, 1});
+  // Many vertices, where the square has four: a sprite renderer keeps the two kinds apart.
+  Sprite* disc = VectorSprite(
+      R"({"size": [30, 30], "shapes": [{"type": "circle", "center": [15, 15], "radius": 15,
+          "fill": [1, 1, 0, 1], "outline": [0, 0, 1, 1], "outlineWidth": 3}]})");
+  ASSERT_GT(disc->GetMesh().vertices.size(), 4u);
   struct Built {
     Object* panel;
     ui::Image* image;
@@ -356,6 +361,12 @@ TEST_F(UiTest, KeptMeshesAndWorldMatricesFollowEveryChange) {
     b.worldChild->SetLocalPosition({0.5f, 0, 0});
     b.worldSprite = AddSprite(b.worldChild, square);
     AddSprite(Object::Create("WorldOther", b.worldRoot), other);  // drawn after the child until orders change
+    // Turned, scaled and tinted: a kept vertex is then no copy of the sprite's own.
+    Object* discHolder = Object::Create("WorldDisc", b.worldRoot);
+    discHolder->SetLocalPosition({-0.5f, 0.25f, 0});
+    discHolder->SetLocalRotation(30);
+    discHolder->SetLocalScale({1.5f, 0.75f, 1});
+    AddSprite(discHolder, disc)->color = {0.5f, 1, 0.25f, 0.8f};
     return b;
   };
   struct Change {

@@ -222,8 +222,7 @@ Affine2D Object::LocalMatrix() const {
   return m;
 }
 
-void Object::MarkSubtreeDirty() {
-  _worldDirty = true;
+void Object::MarkChildrenDirty() {
   for (auto& child : _children) child->MarkWorldDirty();
 }
 

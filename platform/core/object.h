@@ -172,9 +172,11 @@ class Object {
   // A dirty object's descendants are all dirty (a matrix is only cleaned after its parent's), so marking stops at
   // the first object that is dirty already.
   void MarkWorldDirty() {
-    if (!_worldDirty) MarkSubtreeDirty();
+    if (_worldDirty) return;
+    _worldDirty = true;
+    if (!_children.empty()) MarkChildrenDirty();
   }
-  void MarkSubtreeDirty();
+  void MarkChildrenDirty();
   void RecomputeWorldMatrix() const;
   Affine2D ParentWorldMatrix() const { return _parent->WorldMatrix(); }
   void SetPositionUnderParent(Vec3 world);

@@ -47,6 +47,9 @@ class SpriteRenderer : public WorldRenderer {
     std::vector<DrawVertex> vertices;  // more than kInlineVertices
   };
   Kept _kept;
+
+  [[gnu::noinline]] void DrawChanged(DrawContext& ctx, const Sprite& s, const Affine2D& m, Color tint);
+  [[gnu::noinline]] void Keep(const Mesh& mesh, const Affine2D& m, Color tint);
 };
 
 }  // namespace platform

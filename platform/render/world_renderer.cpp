@@ -25,39 +25,15 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
   const Sprite* s = sprite.Get();
   if (!s) return;
   const Affine2D m = ctx.WorldToDesign() * GetObject()->WorldMatrix() * s->SpriteToLocal(flipX, flipY);
-  const Mesh& mesh = s->GetMesh();
   Color tint = color;
   tint.a *= ctx.Alpha();
   Kept& k = _kept;
   if (k.sprite != s->Serial() || k.a != m.a || k.b != m.b || k.c != m.c || k.d != m.d || !(k.tint == tint)) {
-    k.sprite = s->Serial();
-    k.a = m.a, k.b = m.b, k.c = m.c, k.d = m.d;
-    k.tint = tint;
-    k.built = false;
-    ctx.AddMesh(mesh, m, color);
-    ++ctx.Counters().sprites;
+    DrawChanged(ctx, *s, m, tint);
     return;
   }
-  if (!k.built) {
-    // As DrawContext::AddMesh maps a vertex, less the translation.
-    const std::size_t n = mesh.vertices.size();
-    DrawVertex* kept = k.few;
-    if (n > kInlineVertices) {
-      k.vertices.resize(n);
-      kept = k.vertices.data();
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-      const DrawVertex& v = mesh.vertices[i];
-      kept[i] = {{m.a * v.position.x + m.c * v.position.y, m.b * v.position.x + m.d * v.position.y},
-                 {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
-                 v.uv};
-    }
-    k.indicesInRange = true;
-    for (const MeshPart& part : mesh.parts)
-      for (uint32_t i = 0; i < part.indexCount; ++i)
-        k.indicesInRange = k.indicesInRange && mesh.indices[part.firstIndex + i] < part.vertexCount;
-    k.built = true;
-  }
+  const Mesh& mesh = s->GetMesh();
+  if (!k.built) Keep(mesh, m, tint);
   const DrawVertex* kept = mesh.vertices.size() > kInlineVertices ? k.vertices.data() : k.few;
   DrawList& list = ctx.List();
   for (const MeshPart& part : mesh.parts) {
@@ -73,6 +49,39 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     }
   }
   ++ctx.Counters().sprites;
+}
+
+// Out of line, as are Keep's loops: the frame of a sprite that only moves then needs fewer registers saved.
+void SpriteRenderer::DrawChanged(DrawContext& ctx, const Sprite& s, const Affine2D& m, Color tint) {
+  Kept& k = _kept;
+  k.sprite = s.Serial();
+  k.a = m.a, k.b = m.b, k.c = m.c, k.d = m.d;
+  k.tint = tint;
+  k.built = false;
+  ctx.AddMesh(s.GetMesh(), m, color);
+  ++ctx.Counters().sprites;
+}
+
+void SpriteRenderer::Keep(const Mesh& mesh, const Affine2D& m, Color tint) {
+  // As DrawContext::AddMesh maps a vertex, less the translation.
+  Kept& k = _kept;
+  const std::size_t n = mesh.vertices.size();
+  DrawVertex* kept = k.few;
+  if (n > kInlineVertices) {
+    k.vertices.resize(n);
+    kept = k.vertices.data();
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const DrawVertex& v = mesh.vertices[i];
+    kept[i] = {{m.a * v.position.x + m.c * v.position.y, m.b * v.position.x + m.d * v.position.y},
+               {v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a},
+               v.uv};
+  }
+  k.indicesInRange = true;
+  for (const MeshPart& part : mesh.parts)
+    for (uint32_t i = 0; i < part.indexCount; ++i)
+      k.indicesInRange = k.indicesInRange && mesh.indices[part.firstIndex + i] < part.vertexCount;
+  k.built = true;
 }
 
 // [SECTION] LineRenderer

@@ -289,6 +289,7 @@ void GotoSequence(uint32_t i, double t, bool isEnd, bool quiet) {
 
 // Clears the slots killed since the last step and gives them back for reuse. Runs outside every callback.
 void Compact(Pool& p) {
+  if (static_cast<std::size_t>(p.alive) == p.running.size()) return;  // nothing was killed
   std::size_t out = 0;
   for (const uint32_t i : p.running) {
     Core& c = C(i);

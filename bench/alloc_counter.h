@@ -1,5 +1,5 @@
-// Counts heap allocations in a benchmark program by replacing the global operator new. Include it in exactly one
-// source file of a benchmark executable.
+// Counts heap allocations in a benchmark program by replacing the global operator new (the array and nothrow forms
+// go through it too). Include it in exactly one source file of a benchmark executable.
 #pragma once
 
 #include <atomic>
@@ -25,5 +25,18 @@ void operator delete(void* p) noexcept {
   std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+// Over-aligned allocations have their own pair (the plain one above does not see them).
+void* operator new(std::size_t n, std::align_val_t align) {
+  bench::g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, ((n ? n : 1) + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
   std::free(p);
 }

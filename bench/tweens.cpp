@@ -1,7 +1,7 @@
 // Frame cost of 2,000 tweened objects, the same scene as the Godot peer (shared/peers/godot/tweens): each object
 // moves back and forth 100 units to the right with one endless Yoyo linear Move tween of 0.5 to 1.49 s a leg.
 // After 60 warm-up frames, 600 frames of Engine::Step(1/60) are timed one by one, and the heap allocations made
-// during them are counted (global operator new is replaced here; an idle frame must allocate nothing).
+// during them are counted (bench/alloc_counter.h; an idle frame must allocate nothing).
 // Prints one JSON line. Goal: median <= 100 us, at least 10x cheaper than Godot 3.2.3's ~1,000 us (server
 // build) / 792 us (release runner) per frame on the peer's machine.
 // With sprites=1 each object also carries a 4 x 4 white picture sprite and every frame builds the draw list and
@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <new>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -27,70 +26,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tween.h"
-
-// [SECTION] allocation counter: every global operator new of the process goes through here.
-
-namespace {
-std::size_t g_allocations = 0;
-
-void* Allocate(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  ++g_allocations;
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (std::max<std::size_t>(size, 1) + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-  return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
+#include "alloc_counter.h"
 
 namespace {
 
@@ -151,14 +87,14 @@ int main(int argc, char** argv) {
   for (int i = 0; i < warmup; ++i) Engine::Step(dt);
 
   std::vector<double> us(static_cast<std::size_t>(frames));  // allocated before the count starts
-  const std::size_t allocationsBefore = g_allocations;
+  const std::size_t allocationsBefore = bench::Allocations();
   for (int i = 0; i < frames; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     Engine::Step(dt);
     const auto t1 = std::chrono::steady_clock::now();
     us[static_cast<std::size_t>(i)] = std::chrono::duration<double, std::micro>(t1 - t0).count();
   }
-  const std::size_t allocations = g_allocations - allocationsBefore;
+  const std::size_t allocations = bench::Allocations() - allocationsBefore;
 
   double sum = 0;
   for (double v : us) sum += v;
